@@ -1,11 +1,12 @@
-// The arrow effect through the program's own path on the bundled map: an
-// enemy barracks ordered to attack the selected tower gets the combat
-// overlay's red arrow; its render object's effect node runs one arrow
+// The arrow effect through the program's own path on the bundled combat
+// island: an enemy barracks ordered to attack the selected tower gets the
+// combat overlay's red arrow; its render object's effect node runs one arrow
 // handle aimed from the barracks to the tower, which grows frame by frame
 // until it is whole; once the selection is cleared the arrow is no longer
 // drawn nor updated, and selected again it is restarted and grows anew;
 // the tower's shots landing on the barracks play the bundled impact puffs,
-// and fly drawn with the arrow's model.
+// and fly drawn with the arrow's model. On the first bundled map, the trade
+// indicator's arrow.
 
 #include "AppTestSupport.h"
 #include "CombatPathSupport.h"
@@ -102,7 +103,7 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
     if (!world || !overlay || !layer || !effects)
         return 5;
     QuorTest::STowerAndBarracks placed;
-    if (const int32 failed = QuorTest::PlaceTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
+    if (const int32 failed = QuorTest::FindTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
         return failed;
     CHandle* tower = placed.Tower;
     CHandle* barracks = placed.Barracks;
@@ -247,19 +248,26 @@ int32 RunTradeIndicatorArrow(const std::string& commandLine)
     auto* effects = renderEngine ? dynamic_cast<CEffectManager*>(renderEngine->GetManager(MANAGER_EFFECT)) : nullptr;
     if (!world || !indicator || !layer || !effects)
         return 5;
-    // From the player's warehouse to a tower of the player's own eight units
-    // away: nothing shoots, so both ends stay.
+    // From the player's warehouse to the player's own guard tower beside it
+    // on the bundled map: nothing shoots, so both ends stay.
     CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (object->m_GUID == 101001 && object->m_PlayerID == engine->m_CurPlayerID)
+    CHandle* tower = nullptr;
+    for (CBaseObject* object : AllObjects(*world)) {
+        if (object->m_PlayerID != engine->m_CurPlayerID)
+            continue;
+        if (object->m_GUID == 101001)
             warehouse = dynamic_cast<CHandle*>(object);
+        else if (object->m_GUID == 109200)
+            tower = dynamic_cast<CHandle*>(object);
+    }
     if (!warehouse)
         return 6;
-    CFixedVector3 at = warehouse->m_Position;
-    at.m_x += 8 << 12;
-    at.m_z -= 6 << 12;
-    CHandle* tower = GetHandleByHID(world->CreateObjectHID("", 0, "", engine->m_CurPlayerID, &at, 0, 109200, 0, 0), world);
     if (!tower)
+        return 7;
+    // The two stand apart on the ground, so the arrow has a length to grow along.
+    const int64 dx = static_cast<int64>(tower->m_Position.m_x) - warehouse->m_Position.m_x;
+    const int64 dz = static_cast<int64>(tower->m_Position.m_z) - warehouse->m_Position.m_z;
+    if (dx * dx + dz * dz < (static_cast<int64>(3) << 12) * (static_cast<int64>(3) << 12))
         return 7;
     float origin[3];
     float target[3];
@@ -330,7 +338,7 @@ class ArrowEffectPathTest : public CProgramStartFixture
 
 TEST_F(ArrowEffectPathTest, AnAttackersArrowGrowsFromTheAttackerToTheSelectedTowerAndRestartsWhenShownAgainWhileTheShotsImpactsPuff)
 {
-    ExpectBundledMapRunEndsWell(RunArrowOfAnAttack, 120);
+    ExpectLevelRunEndsWell(RunArrowOfAnAttack, 120, "data/maps/CombatIsle.www");
 }
 
 TEST_F(ArrowEffectPathTest, TheTradeIndicatorsBundledArrowGrowsFromItsSourceToItsTargetAndLeavesWhenClosed)

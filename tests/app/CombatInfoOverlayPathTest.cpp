@@ -1,5 +1,5 @@
 // The combat information overlay through the program's own path on the
-// bundled map: an enemy barracks ordered to attack the local player's tower
+// bundled combat island: an enemy barracks ordered to attack the local player's tower
 // by an object command on the lock-step path; with the tower selected, the
 // frames of the program's loop tint the barracks red, give it a red arrow to
 // the tower whose render object reaches the layer's object table (drawn by
@@ -78,7 +78,7 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
     if (!world || !overlay || !layer)
         return 5;
     QuorTest::STowerAndBarracks placed;
-    if (const int32 failed = QuorTest::PlaceTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
+    if (const int32 failed = QuorTest::FindTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
         return failed;
     CHandle* tower = placed.Tower;
     CHandle* barracks = placed.Barracks;
@@ -88,7 +88,6 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
         return 9;
     const int32 towerHID = tower->m_ID;
     const int32 barracksHID = barracks->m_ID;
-    tower->GetHitpointsProperty()->ChangeHitpoints(-100, 1, barracksHID, false);
     world->Select(tower, false, false);
     if (overlay->GetSelectedObject() != towerHID)
         return 10;
@@ -115,7 +114,14 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
     const float* tint = mesh ? mesh->GetColour() : nullptr;
     if (!tint || tint[0] != 1.0f || tint[1] != 0.5f || tint[2] != 0.5f)
         return 15;
-    if (!LayerOf(tower)->GetShowHealthbar())
+    // The attack damages the tower, whose health bar then shows.
+    const bool damaged = run.Until(600, [&] {
+        holdGame();
+        return tower->GetHitpoints() < tower->GetMaxHitpoints();
+    });
+    holdGame();
+    std::fprintf(stderr, "tower %d of %d hitpoints\n", tower->GetHitpoints(), tower->GetMaxHitpoints());
+    if (!damaged || !LayerOf(tower)->GetShowHealthbar())
         return 16;
     // The selection cleared: the next update takes the tint and the arrow back.
     world->ClearSelection(false);
@@ -136,5 +142,5 @@ class CombatInfoOverlayPathTest : public CProgramStartFixture
 
 TEST_F(CombatInfoOverlayPathTest, AnEnemyAttackingTheSelectedTowerIsTintedRedWithARedArrowOnTheLayer)
 {
-    ExpectBundledMapRunEndsWell(RunOverlayOfAnAttack, 120);
+    ExpectLevelRunEndsWell(RunOverlayOfAnAttack, 120, "data/maps/CombatIsle.www");
 }

@@ -1,17 +1,17 @@
-// The computer player's fleet in the program's game: on the bundled map
-// player 1 gets a second warship beside its first and player 0, at war with
-// it, a warship in reach. Within two game minutes player 1's group manager,
-// stepped by the computer player's update in the world tick, forms one group
-// of both warships against a ship of player 0 (the added one or the map's
-// own), and the added hostile ship's hitpoints fall through the real ship
-// combat. The player's ship states are the transport
-// manager's tasks, and two games of the same ticks end alike. With a repair
-// dock of player 1 on its home coast, a warship hit below the profile's
-// repair share leaves its group, sails to the dock, is repaired there and
-// ends its task whole; a savegame of the game with the fleet at work starts
-// with the same fleet and goes on alike. After the founding of its second
-// trading post, the escort its script asks for forms a group of two warships
-// by its home Kontor that attacks a hostile ship coming near.
+// The computer player's fleet in the program's game: on the bundled fleet
+// sea map player 1 holds two warships side by side and player 0, at war with
+// it from the level's script, a warship in reach. Within two game minutes
+// player 1's group manager, stepped by the computer player's update in the
+// world tick, forms one group of both warships against player 0's ship, and
+// that ship's hitpoints fall through the real ship combat. The player's ship
+// states are the transport manager's tasks, and two games of the same ticks
+// end alike. With the map's repair dock of player 1 on its home coast, a
+// warship hit below the profile's repair share leaves its group, sails to the
+// dock, is repaired there and ends its task whole; a savegame of the game
+// with the fleet at work starts with the same fleet and goes on alike. On
+// the first bundled map, after the founding of its second trading post, the
+// escort its script asks for forms a group of two warships by its home
+// Kontor that attacks a hostile ship coming near.
 
 #include "ComputerPlayerPathSupport.h"
 #include "DebugChannelMessage.h"
@@ -49,69 +49,55 @@ constexpr int32 kWarship = 110000;
 constexpr int32 kRepairDock = 109007;
 constexpr int32 kTwoGameMinutes = 1200;
 constexpr int64 kTile = 4096;
+// The bundled map of the fleet's own: player 1 holds two warships there.
+constexpr const char16_t* kFleetSea = u"data/maps/FleetSea.www";
 
 class ComputerPlayerFleetPathTest : public CComputerPlayerPathFixture {
 protected:
-    // Two warships of player 1 side by side and one of player 0 at 24 units.
-    bool PlaceFleet()
+    // The fleet of the fleet sea map: player 1's two warships side by side,
+    // player 0's 24 tiles off them, the two players at war from the level's
+    // own script.
+    bool FindMapFleet()
     {
-        CWorldManager* world = World();
-        CFixedVector2 at;
-        if (!FindOpenWater(20 * kTile, at))
+        int32 own = 0;
+        m_Hostile = 0;
+        for (CBaseObject* object : AllObjects(*World())) {
+            if (object->m_GUID != kWarship)
+                continue;
+            if (object->m_PlayerID == kPlayer && own < 2)
+                m_Own[own++] = object->m_ID;
+            else if (object->m_PlayerID == kEnemy)
+                m_Hostile = object->m_ID;
+        }
+        if (own != 2 || m_Hostile == 0) {
+            std::fprintf(stderr, "%d warships of player 1, player 0's %d\n", own, m_Hostile);
             return false;
-        const CFixedVector3 first(at.m_x - 3 * kTile, 0, at.m_z - 12 * kTile);
-        const CFixedVector3 second(at.m_x + 3 * kTile, 0, at.m_z - 12 * kTile);
-        const CFixedVector3 hostile(at.m_x, 0, at.m_z + 12 * kTile);
-        m_Own[0] = world->CreateObjectHID("", 0, "", kPlayer, &first, 0, kWarship, 0, 0);
-        m_Own[1] = world->CreateObjectHID("", 0, "", kPlayer, &second, 0, kWarship, 0, 0);
-        m_Hostile = world->CreateObjectHID("", 0, "", kEnemy, &hostile, 0, kWarship, 0, 0);
+        }
+        // The script's start record runs in the first ticks.
         CGameEngine* engine = m_Control->m_GameEngine;
-        engine->GetPlayer(kEnemy)->SetTreatyStatus(kPlayer, TREATY_WAR);
-        engine->GetPlayer(kPlayer)->SetTreatyStatus(kEnemy, TREATY_WAR);
-        return GetHandleByHID(m_Own[0]) && GetHandleByHID(m_Own[1]) && GetHandleByHID(m_Hostile);
+        const auto atWar = [engine] {
+            return engine->GetPlayer(kEnemy)->GetTreatyStatus(kPlayer) == TREATY_WAR &&
+                   engine->GetPlayer(kPlayer)->GetTreatyStatus(kEnemy) == TREATY_WAR;
+        };
+        for (int32 tick = 0; tick < 10 && !atWar(); ++tick)
+            if (!Tick())
+                return false;
+        if (!atWar())
+            std::fprintf(stderr, "treaty %d\n", engine->GetPlayer(kEnemy)->GetTreatyStatus(kPlayer));
+        return atWar();
+    }
+    // The map's repair dock of player 1; 0 without one.
+    int32 MapRepairDock() const
+    {
+        for (CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == kRepairDock && object->m_PlayerID == kPlayer)
+                return object->m_ID;
+        return 0;
     }
     int32 HostileHitpoints() const
     {
         const CHandle* ship = GetHandleByHID(m_Hostile);
         return ship ? ship->GetHitpoints() : 0;
-    }
-    // A repair dock of player 1 on a land cell of its home coast, at least 8
-    // tiles from its Kontor, with open water for ships 4 tiles off; 0 when
-    // the coast has no such cell.
-    int32 PlaceRepairDock()
-    {
-        CWorldManager* world = World();
-        const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer));
-        if (!kontor)
-            return 0;
-        const CPathplannerEngine& planner = world->GetPathplanner();
-        const int64 cx = kontor->m_Position.m_x / 2048;
-        const int64 cz = kontor->m_Position.m_z / 2048;
-        const CFixedVector2 home(kontor->m_Position.m_x, kontor->m_Position.m_z);
-        const int64 offsets[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-        CFixedVector2 best;
-        int64 bestDistance = -1;
-        for (int64 z = cz - 40; z <= cz + 40; ++z)
-            for (int64 x = cx - 40; x <= cx + 40; ++x) {
-                if (!planner.IsPassableCell(0, static_cast<int32>(x), static_cast<int32>(z)))
-                    continue;
-                const CFixedVector2 cell(x * 2048 + 1024, z * 2048 + 1024);
-                const int64 distance = CFixedVector2::Distance(cell, home);
-                if (distance < 8 * kTile || (bestDistance >= 0 && distance >= bestDistance))
-                    continue;
-                for (const auto& offset : offsets) {
-                    const CFixedVector2 sea(cell.m_x + offset[0] * 4 * kTile, cell.m_z + offset[1] * 4 * kTile);
-                    if (planner.IsDiscFree(sea, 2 * kTile, 1)) {
-                        best = cell;
-                        bestDistance = distance;
-                        break;
-                    }
-                }
-            }
-        if (bestDistance < 0)
-            return 0;
-        const CFixedVector3 at(best.m_x, 0, best.m_z);
-        return world->CreateObjectHID("", 0, "", kPlayer, &at, 0, kRepairDock, 0, 0);
     }
     // Both warships of player 1 in one group against a ship of player 0.
     bool Grouped() const
@@ -212,10 +198,10 @@ TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostil
     std::vector<size_t> first;
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
-        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        ASSERT_TRUE(Start(kFleetSea)) << run;
         CAIComputer* computer = Computer();
         ASSERT_NE(computer, nullptr);
-        ASSERT_TRUE(PlaceFleet()) << run;
+        ASSERT_TRUE(FindMapFleet()) << run;
         const int32 startHitpoints = HostileHitpoints();
         ASSERT_GT(startHitpoints, 0);
         bool grouped = false;
@@ -334,8 +320,8 @@ TEST_F(ComputerPlayerFleetPathTest, AfterTheFoundingTheScriptsEscortOfTheHomeKon
 
 TEST_F(ComputerPlayerFleetPathTest, TheFramesDrawTheAttackingGroupAndTheLegendOnlyWhileTheAIDebugDisplayIsOn)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    ASSERT_TRUE(PlaceFleet());
+    ASSERT_TRUE(Start(kFleetSea));
+    ASSERT_TRUE(FindMapFleet());
     ASSERT_TRUE(TickUntilGrouped());
     const auto count = [this](int32 command, const float* colour) {
         int32 n = 0;
@@ -441,11 +427,11 @@ TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderIt
 
 TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDockAndEndsItsTaskWhole)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(kFleetSea));
     CAIComputer* computer = Computer();
     ASSERT_NE(computer, nullptr);
-    ASSERT_TRUE(PlaceFleet());
-    const int32 dock = PlaceRepairDock();
+    ASSERT_TRUE(FindMapFleet());
+    const int32 dock = MapRepairDock();
     ASSERT_NE(GetHandleByHID(dock), nullptr) << "a repair dock on player 1's coast";
     ASSERT_TRUE(TickUntilGrouped()) << "the two warships attack together";
 
@@ -486,10 +472,10 @@ TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDo
 
 TEST_F(ComputerPlayerFleetPathTest, ASavegameWithTheFleetAtWorkStartsWithTheSameFleetAndGoesOnAlike)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(kFleetSea));
     ASSERT_NE(Computer(), nullptr);
-    ASSERT_TRUE(PlaceFleet());
-    ASSERT_NE(PlaceRepairDock(), 0);
+    ASSERT_TRUE(FindMapFleet());
+    ASSERT_NE(MapRepairDock(), 0);
     ASSERT_TRUE(TickUntilGrouped());
     // One warship hit and on its way to the dock, the other fighting on.
     HitpointsOf(m_Own[0])->SetHitpoints(5);

@@ -7,6 +7,7 @@
 // ticks.
 
 #include "AppTestSupport.h"
+#include "PathSupport.h"
 #include "ProgramStartFixture.h"
 #include "WaterOnScreenSupport.h"
 #include "WindowInputSupport.h"
@@ -38,7 +39,7 @@
 namespace
 {
 
-constexpr int32 kShip = 104001;
+constexpr int32 kShip = 110000;
 constexpr int32 kMoveOrder = 7;
 constexpr int32 kScreenWidth = 320;
 constexpr int32 kScreenHeight = 240;
@@ -74,40 +75,49 @@ int32 RunRightClickOrder(const std::string& commandLine)
     if (!pools)
         return Fail(6, "the layer");
 
-    // Two water places in the view, the second the ship's goal.
-    CFixedVector3 start;
+    // The player's warship of the bundled map, the camera over it; a
+    // water place in the view 8 to 60 tiles off is its goal.
+    const int32 player = game.m_CurPlayerID;
+    CHandle* ship = QuorTest::FindPlayersHandle(&world, kShip, player);
+    if (!ship)
+        return Fail(8, "an own ship");
+    const int32 shipHID = ship->m_ID;
+    // The wheel turned back steps the view in, so that the ships beside it
+    // stay out of the selection rectangle.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, kScreenWidth / 2, kScreenHeight / 2, -1);
+    frames(10, [] { return false; });
+    game.SetCameraTargetToObject(shipHID);
+    frames(10, [] { return false; });
+    const CFixedVector3 start = ship->m_Position;
+    const float where[3] = {static_cast<float>(start.m_x) / 4096.0f, 0.0f, static_cast<float>(start.m_z) / 4096.0f};
+    float screen[2] = {0.0f, 0.0f};
+    if (!layer->WorldToScreen(where, screen) || screen[0] < 40 || screen[0] > kScreenWidth - 40 || screen[1] < 40 ||
+        screen[1] > kScreenHeight - 40)
+        return Fail(9, "the ship on screen");
+    const int32 sx = static_cast<int32>(screen[0]);
+    const int32 sy = static_cast<int32>(screen[1]);
     CFixedVector3 goal;
     int32 goalX = -1;
     int32 goalY = -1;
     bool found = false;
-    for (int32 y = 40; y < kScreenHeight - 40 && !found; y += 10)
-        for (int32 x = 40; x < kScreenWidth - 40 && !found; x += 10) {
-            if (!WaterAt(game, x, y, start))
+    for (int32 y2 = 40; y2 < kScreenHeight - 40 && !found; y2 += 10)
+        for (int32 x2 = 40; x2 < kScreenWidth - 40 && !found; x2 += 10) {
+            const double dx = static_cast<double>(0) + x2 - sx;
+            const double dy = static_cast<double>(0) + y2 - sy;
+            if (std::sqrt(dx * dx + dy * dy) < 60.0 || !WaterAt(game, x2, y2, goal))
                 continue;
-            for (int32 y2 = 40; y2 < kScreenHeight - 40 && !found; y2 += 10)
-                for (int32 x2 = 40; x2 < kScreenWidth - 40 && !found; x2 += 10) {
-                    const double dx = static_cast<double>(0) + x2 - x;
-                    const double dy = static_cast<double>(0) + y2 - y;
-                    if (std::sqrt(dx * dx + dy * dy) < 60.0 || !WaterAt(game, x2, y2, goal))
-                        continue;
-                    const double tiles = std::hypot(static_cast<double>(goal.m_x - start.m_x),
-                                                    static_cast<double>(goal.m_z - start.m_z)) /
-                                         4096.0;
-                    if (tiles >= 8.0 && tiles <= 60.0) {
-                        goalX = x2;
-                        goalY = y2;
-                        found = true;
-                    }
-                }
+            const double tiles =
+                std::hypot(static_cast<double>(goal.m_x - start.m_x), static_cast<double>(goal.m_z - start.m_z)) /
+                4096.0;
+            if (tiles >= 8.0 && tiles <= 60.0) {
+                goalX = x2;
+                goalY = y2;
+                found = true;
+            }
         }
     if (!found)
-        return Fail(7, "two water places in view");
-    const int32 player = game.m_CurPlayerID;
-    CHandle* ship = GetHandleByHID(world.CreateObjectHID("", 0, "", player, &start, 0, kShip, 0, 0), &world);
-    if (!ship)
-        return Fail(8, "an own ship");
-    const int32 shipHID = ship->m_ID;
-    frames(3, [] { return false; });
+        return Fail(7, "a water place in view");
 
     // The game's own order definitions: a ship of the player moves where
     // the right click on open water says.
@@ -116,20 +126,19 @@ int32 RunRightClickOrder(const std::string& commandLine)
         return Fail(15, "the bundled orders have no move");
 
     // A rectangle around the ship with the left button.
-    const float where[3] = {static_cast<float>(start.m_x) / 4096.0f, 0.0f, static_cast<float>(start.m_z) / 4096.0f};
-    float screen[2] = {0.0f, 0.0f};
-    if (!layer->WorldToScreen(where, screen))
-        return Fail(9, "the ship on screen");
-    const int32 sx = static_cast<int32>(screen[0]);
-    const int32 sy = static_cast<int32>(screen[1]);
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx - 12, sy - 12);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, sx - 12, sy - 12);
     frames(1, [] { return false; });
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx + 12, sy + 12);
     frames(1, [] { return false; });
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, sx + 12, sy + 12);
-    if (!frames(3, [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipHID; }))
+    if (!frames(3, [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipHID; })) {
+        std::fprintf(stderr, "ship %d at %d %d, %d selected:", shipHID, sx, sy, world.GetSelectionCount());
+        for (int32 i = 0; i < world.GetSelectionCount(); ++i)
+            std::fprintf(stderr, " %d", world.GetSelection()[i]);
+        std::fprintf(stderr, "\n");
         return Fail(10, "the rectangle selects the ship");
+    }
 
     // The mouse over the goal, then a right click there.
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, goalX, goalY);
@@ -138,8 +147,10 @@ int32 RunRightClickOrder(const std::string& commandLine)
     const CFixedVector3 before = ship->m_Position;
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, goalX, goalY);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, goalX, goalY);
-    if (!frames(4, [&] { return pools->GetStaticObjectCount() > effectsBefore; }))
+    if (!frames(4, [&] { return pools->GetStaticObjectCount() > effectsBefore; })) {
+        std::fprintf(stderr, "goal %d %d, hovered %d, effects %d\n", goalX, goalY, game.m_HoverHID, effectsBefore);
         return Fail(11, "the click effect reaches the object pool");
+    }
     const CFixedVector3 target = world.GetMouseWorldPosition();
     if (std::llabs((target.m_x - goal.m_x) >> 12) > 2 || std::llabs((target.m_z - goal.m_z) >> 12) > 2)
         return Fail(12, "the mouse position is the goal's");

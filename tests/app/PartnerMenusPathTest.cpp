@@ -1,13 +1,12 @@
 // The neutral base menu in the running program on the bundled map: the level
 // start makes the menu (entry 4 of the listener set), the bundled dialog
 // holds every bound name with its class, and the strategy map's popup
-// request for player 1's Kontor (made a third party here) shows the frame,
+// request for the map's free harbour's trading post shows the frame,
 // whose OnShow and OnRender bindings fill the peasant wares with the stock in
 // tons. The reset hides it again. And the neutral building menu: the level
-// start makes it (entry 5), a bundled neutral trading post of player 1 (made
-// a neutral faction claimed by the player) in place of the player's wheat
-// farm is selected by a click through the window's input, which shows
-// "OBJECTMENU_NEUTRAL_BUILDING" with its trade card; the connected, claimed
+// start makes it (entry 5), the map's neutral trading post, whose owner the
+// player's Kontor claims, is selected by a click through the window's input,
+// which shows "OBJECTMENU_NEUTRAL_BUILDING" with its trade card; the claimed
 // post opens the caravan trade of the active trade panel with it. And the
 // computer player's warehouse menu: a click on player 1's Kontor with a sell
 // slot lists the offer, and dragging the offer's icon onto the player's ship
@@ -88,10 +87,15 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kPartnerIsland = 2;
+// The map's free harbour and its island.
+constexpr int32 kHarbour = 11;
+constexpr int32 kMarketIsland = 6;
 constexpr int32 kPartner = 1;
 constexpr int32 kPeasant = 7;
 constexpr int32 kWheatFarm = 103001;
-constexpr int32 kNeutralTradingPost = 118401;
+// The neutral trading post that the map's native slot makes, and its owner.
+constexpr int32 kMapTradingPost = 118404;
+constexpr int32 kMapTradingPostOwner = 15;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
 
@@ -127,22 +131,21 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     if (!QuorTest::AllNamedWindowsExist(names))
         return Fail(6, "the bundled dialog lacks a bound name");
 
+    // The map's free harbour, a third party of the harbour kind, trades its
+    // profile's peasant wares from its trading post on the Market island.
     CWorldManager* world = engine()->GetWorldManager();
-    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
-    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kHarbour), world) : nullptr;
     CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
-    CPlayer* partner = engine()->GetPlayer(kPartner);
-    if (!kontor || !stock || !partner)
-        return Fail(7, "no Kontor of player 1 on island 2");
-    // The fixture: player 1 trades as a third party, its profile's peasant wares.
-    partner->SetType(PLAYERTYPE_HARBOUR);
+    CPlayer* partner = engine()->GetPlayer(kHarbour);
+    if (!kontor || !stock || !partner || partner->m_Type != PLAYERTYPE_HARBOUR)
+        return Fail(7, "no trading post of the free harbour on the Market island");
     const CThirdPartyData* data = partner->GetThirdPartyData();
     const CThirdPartyProductActivation* peasants = data && data->GetWares() ? data->GetWares()->Find(kPeasant) : nullptr;
     const ProfileLevelTradeData* level = peasants ? peasants->GetLevelTradeData() : nullptr;
     if (!level || level->m_Products.empty())
-        return Fail(8, "player 1's profile trades nothing at the peasant level");
+        return Fail(8, "the free harbour's profile trades nothing at the peasant level");
     const int32 ware = level->m_Products[0].m_Product;
-    stock->ChangeStock(ware, 17 * 1000 + 400 - stock->GetStock(ware, 0, true));
 
     // The strategy map's popup for the Kontor.
     CGUICore* core = CGUICore::GetInstance();
@@ -153,7 +156,7 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     core->PostListenerMessage(CGUIListenerMessage("SET_DISPLAY_MODE", popup.c_str()));
     const auto filled = [&] {
         const CGUIWndButton* icon = QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_POPUPBUTTON1");
-        // The stock in tons, 400 kg cut off; the party's own production may add to it meanwhile.
+        // The stock in whole tons; the party's own production may add to it meanwhile.
         const std::string tons = std::to_string(stock->GetStock(ware, 0, true) / 1000);
         return frame->IsVisible() && icon && icon->IsVisible() && LabelText("NEUTRALBASE_WARE_AMOUNT1") == tons;
     };
@@ -192,31 +195,16 @@ int32 RunNeutralBuildingMenu(const std::string& commandLine)
     if (!QuorTest::AllNamedWindowsExist(names))
         return Fail(6, "the bundled dialog lacks a bound name");
 
-    // The fixture: player 1 is a neutral faction that the player has
-    // claimed; its trading post stands where the player's wheat farm stood,
-    // on the farm's street to the Kontor.
+    // The map's native trading post on the North island, whose owner the
+    // player's Kontor claims through the post's gate on the player's ground.
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    CHandle* farm = nullptr;
-    for (int32 hid = 1; hid < 100000 && !farm; ++hid)
-        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == kWheatFarm &&
-                                                         object->m_PlayerID == player)
-            farm = object;
-    CPlayer* partner = engine()->GetPlayer(kPartner);
-    if (!farm || !partner)
-        return Fail(7, "no wheat farm of the player or no player 1");
-    partner->SetType(PLAYERTYPE_NEUTRAL);
-    partner->m_UsingPlayer = player;
-    const CFixedVector3 place = farm->m_Position;
-    if (!world->RemoveObjectThroughEngine(farm->m_ID))
-        return Fail(8, "the farm can not be removed");
-    const int32 farmHID = farm->m_ID;
-    if (!framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
-        return Fail(9, "the farm stays");
-    CHandle* post = GetHandleByHID(
-        world->CreateObjectHID("", 0, "", kPartner, &place, 0, kNeutralTradingPost, 0, 0), world);
-    if (!post)
-        return Fail(10, "the bundled neutral trading post can not be made");
+    CHandle* post = QuorTest::FindPlayersHandle(world, kMapTradingPost, kMapTradingPostOwner);
+    CPlayer* partner = engine()->GetPlayer(kMapTradingPostOwner);
+    if (!post || !partner)
+        return Fail(7, "no trading post of the map's neutral owner");
+    if (!framesUntil(120, [&] { return partner->m_UsingPlayer == player; }))
+        return Fail(9, "the player's Kontor does not claim the post's owner");
     if (world->FindNearestKindObject(player, post->m_ID, true) == 0)
         return Fail(11, "the post does not reach the player's Kontor");
 
@@ -397,8 +385,6 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 // The map's free harbour: a third party of type 3 whose trading post on the
 // Market island shows the neutral base menu; its peasant goods need the
 // harbour's trade licence.
-constexpr int32 kHarbour = 11;
-constexpr int32 kMarketIsland = 6;
 constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
 // The map's alchemists: a neutral faction (type 4, nation 7, profile 30106)
 // whose producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the

@@ -4,6 +4,7 @@
 // with the sound group's volume at 0 the same run writes silence.
 
 #include "LevelStartTestSupport.h"
+#include "PathSupport.h"
 
 #include "app/InitFile.h"
 #include "app/MainFrame.h"
@@ -63,13 +64,9 @@ protected:
         CSoundManager& sound = *CSoundManager::GetInstance();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
 
+        // The bundled map's warship of player 0.
         constexpr int32 kWarship = 110000;
-            CWorldManager* world = World();
-        CFixedVector2 at;
-        ASSERT_TRUE(FindOpenWater(4 * 4096, at));
-        const CFixedVector3 place(at.m_x, 0, at.m_z);
-        const int32 hid = world->CreateObjectHID("", 0, "", 0, &place, 0, kWarship, 0, 0);
-        CBaseObject* ship = GetHandleByHID(hid);
+        CBaseObject* ship = QuorTest::FindPlayersHandle(World(), kWarship, 0);
         ASSERT_NE(ship, nullptr);
         const D3DXVECTOR3 shipAt = ship->GetRenderPosition();
         const float ear[3] = {shipAt.x, 20.0f, shipAt.z - 1.0f};

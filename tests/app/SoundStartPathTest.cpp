@@ -4,6 +4,7 @@
 // visible objects and reaches a channel; the pause holds it.
 
 #include "LevelStartTestSupport.h"
+#include "PathSupport.h"
 
 #include "Components2/GOP/GRIDClipper.h"
 #include "app/MainFrame.h"
@@ -53,14 +54,9 @@ TEST_F(SoundStartPathTest, AShipOfTheBundledMapPlaysItsIdleSoundAndThePauseHolds
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     sound.ThreadStep();
 
-    // A ship of the bundled data on open water.
+    // The bundled map's warship of player 0 on the water east of its Kontor.
     constexpr int32 kWarship = 110000;
-    CWorldManager* world = World();
-    CFixedVector2 at;
-    ASSERT_TRUE(FindOpenWater(4 * 4096, at));
-    const CFixedVector3 place(at.m_x, 0, at.m_z);
-    const int32 hid = world->CreateObjectHID("", 0, "", 0, &place, 0, kWarship, 0, 0);
-    CBaseObject* ship = GetHandleByHID(hid);
+    CBaseObject* ship = QuorTest::FindPlayersHandle(World(), kWarship, 0);
     ASSERT_NE(ship, nullptr);
     const D3DXVECTOR3 shipAt = ship->GetRenderPosition();
 

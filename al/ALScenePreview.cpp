@@ -149,6 +149,16 @@ void CALScenePreview::UpdateTextureLifetimes()
 void CALScenePreview::SwapBuffers()
 {
     std::swap(m_WriteIndex, m_ReadIndex);
+    // What the side now written to still holds is of a frame that was never
+    // rendered (a device not ready, a frame run without drawing). Its
+    // previews are stale, the GUI queues them again with every frame it
+    // draws: dropped, else they pile up without bound and one later frame
+    // renders them all. Its texture creations go with this frame's, so a
+    // texture is made before the first preview drawn into it.
+    m_Requests[m_WriteIndex].clear();
+    std::map<int32, PreviewSlot>& stale = m_TextureCreations[m_WriteIndex];
+    m_TextureCreations[m_ReadIndex].merge(stale);
+    stale.clear();
     m_SlotIDs.RotateHotList();
 }
 

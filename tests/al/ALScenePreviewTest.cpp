@@ -253,6 +253,39 @@ TEST_F(ALScenePreviewTest, ARequestForASlotThatWasGoneIsDropped)
     EXPECT_TRUE(Only(written, RC_CREATE_OBJECT).empty());
 }
 
+// Frames whose picture is not rendered (the device not ready, a frame run
+// without drawing) still swap while the GUI queues its preview each frame:
+// the next rendered frame draws only its own frame's preview, into a
+// texture made before it, however many frames went by, in odd and even runs.
+TEST_F(ALScenePreviewTest, PreviewsOfFramesNeverRenderedAreDroppedAndTheirTextureStillMade)
+{
+    const char* const config = "data/graphics/buildings/warehouse_01.cfg";
+    for (const int32 undrawn : {1, 2, 5, 6}) {
+        SCOPED_TRACE(undrawn);
+        const int32 slot = Preview().CreateSlot(32, 32, 5);
+        for (int32 frame = 0; frame < undrawn; ++frame) {
+            Preview().QueueRender(slot, config, frame, 0);
+            Preview().SwapBuffers();
+        }
+        Preview().QueueRender(slot, config, 99, 0);
+        const int32 texture = Preview().GetSlotTexture(slot);
+        const std::vector<SDecodedCommand> written = Frame();
+        std::vector<int32> targets;
+        for (const SDecodedCommand& command : Only(written, RC_BEGIN_FRAME))
+            targets.push_back(command.Int(0));
+        EXPECT_EQ(targets, (std::vector<int32> {texture, -1}));
+        const std::vector<SDecodedCommand> played = Only(written, RC_START_SEQUENCE_AT);
+        ASSERT_EQ(played.size(), 1u);
+        EXPECT_EQ(played[0].Int(1), 99) << "the last frame's request";
+        const size_t created = IndexOf(written, RC_CREATE_RENDER_TARGET, texture);
+        ASSERT_LT(created, written.size()) << "the texture is made in the rendered frame";
+        EXPECT_LT(created, IndexOf(written, RC_BEGIN_FRAME, texture));
+        EXPECT_TRUE(Only(Frame(), RC_BEGIN_FRAME).size() == 1u) << "nothing left for the frame after";
+        Preview().ReleaseSlot(slot);
+        Frame();
+    }
+}
+
 TEST_F(ALScenePreviewTest, DrawingASlotRecordsItsModesTextureAndQuad)
 {
     const int32 slot = Preview().CreateSlot(16, 16, 5);

@@ -391,8 +391,9 @@ int32 RunPublicBuilding(const std::string& commandLine)
 // start's sight; a minimap click over the islet and a click on the fortress
 // there show the public menu with the fort upgrade and the military
 // panel; a click on the upgrade button turns the fortress into a Kontor at a
-// tick (for free: the islet has no store to pay from), and the island then counts it as the player's warehouse,
-// so the button is no longer offered.
+// tick (free, as a fort's upgrade is: the islet has no store to pay from),
+// and the island then counts it as the player's warehouse, so the button is
+// no longer offered.
 int32 RunFortUpgrade(const std::string& commandLine)
 {
     constexpr int32 kKontor = 101001;

@@ -137,7 +137,7 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetHeight(), 128);
 
     // Engine records and game-side islands for the sea and the seven islands.
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 8);
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 9);
     const char* const names[] = {"Das weite Meer", "North", "South", "East", "Guild", "Cove", "Market", "West"};
     for (int32 id = 0; id <= 7; ++id) {
         CIslandRecord* record = manager.GetIsland(id, false);
@@ -152,26 +152,27 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {120, 104}), 5);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {80, 24}), 6);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {12, 58}), 7);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {64, 8}), 8);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1, and
     // an assembly point for each of the two shipyards (player 0's and
     // player 1's), the chicken run's three chickens and the scout's waypost;
     // the North island's native slot brings its trading post and its gate.
-    EXPECT_EQ(CountObjects(manager), 77);
+    EXPECT_EQ(CountObjects(manager), 79);
     EXPECT_EQ(WithoutMadeObjects(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 6);
-    EXPECT_EQ(manager.PeekNextObjectID(), 78);
-    for (int32 hid = 1; hid <= 77; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 80);
+    for (int32 hid = 1; hid <= 79; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 50);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 52);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 50u);
+    ASSERT_EQ(handles.size(), 52u);
     int32 warehouses = 0;
     std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
@@ -211,7 +212,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 77u);
+        ASSERT_EQ(saved.size(), 79u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -223,7 +224,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
                 EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr);
             }
         }
-        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 8);
+        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 9);
         EXPECT_NE(loaded.GetIsland(2), nullptr);
     }
 }
@@ -263,8 +264,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 50);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 78);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 52);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 80);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -327,13 +328,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 77);
+    EXPECT_EQ(CountObjects(manager), 79);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 77);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 77);
+    EXPECT_EQ(CountObjects(manager), 79);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 79);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -447,12 +448,13 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     {
         CProgressWorldManager game;
         ASSERT_TRUE(game.LoadWorldFile(kMap));
-        // Eight island records (the sea is skipped): steps of 1200 / 8 from 100 on.
+        // Nine island records (the sea is skipped): steps of 1200 / 9 from 100 on.
         EXPECT_EQ(game.m_Progress,
-                  (std::vector<int32> {100, 250, 400, 550, 700, 850, 1000, 1150, 1300, 1400}));
+                  (std::vector<int32> {100, 233, 366, 499, 632, 765, 898, 1031, 1164, 1300, 1400}));
         std::vector<std::string> expected = {"Loadworld: ReleaseAll", "Island loaded", "Island loaded",
                                              "Island loaded",         "Island loaded", "Island loaded",
-                                             "Island loaded",         "Island loaded", "Islands loaded",
+                                             "Island loaded",         "Island loaded", "Island loaded",
+                                             "Islands loaded",
                                              "GOP initialized"};
         expected.insert(expected.end(), kTail.begin(), kTail.end());
         EXPECT_EQ(LoggedSteps(wanted), expected);
@@ -462,13 +464,14 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     std::filesystem::create_directories(m_Folder / "second");
     CProgressWorldManager loaded;
     ASSERT_TRUE(loaded.LoadWorldFile(CZQStringW(path.c_str()).GetString()));
-    ASSERT_GE(loaded.m_Progress.size(), 12u);
-    // Savegame: island steps of 200 / 8, the grid 300 to 500, then the objects.
-    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 10),
-              (std::vector<int32> {100, 125, 150, 175, 200, 225, 250, 275, 300, 400}));
+    ASSERT_GE(loaded.m_Progress.size(), 13u);
+    // Savegame: island steps of 200 / 9, the grid 300 to 500, then the objects.
+    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 11),
+              (std::vector<int32> {100, 122, 144, 166, 188, 210, 232, 254, 276, 300, 400}));
     EXPECT_EQ(loaded.m_Progress[loaded.m_Progress.size() - 2], 1300);
     EXPECT_EQ(loaded.m_Progress.back(), 1400);
     std::vector<std::string> expected = {"Loadworld: ReleaseAll",
+                                         "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
@@ -543,6 +546,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 50) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 52) << c.what;
     }
 }

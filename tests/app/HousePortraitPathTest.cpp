@@ -2,10 +2,12 @@
 // one of the player's peasant houses shows the portrait beside the house
 // menu with its residents' sentence and the tax screw at the island's tax
 // of the house's level; a click on the screw with Shift held sets that tax
-// on the island at a tick, and the refresh keeps the screw there.
+// on the island at a tick, and the refresh keeps the screw there. The
+// player's hospice shows one full bar and no tax screw.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
+#include "ExploreSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -28,7 +30,9 @@
 #include <gtest/gtest.h>
 
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,8 +42,13 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kPeasantHouse = 102001;
+constexpr int32 kHospice = 102101;
+constexpr int32 kKeepIsland = 8;
 constexpr uint32 kKeyLeftShift = 225;
 constexpr const char* kPath = "house portrait path";
+// How far a channel of the hospice bar's shaded fill may stray from the
+// fill at its start.
+constexpr int32 kShadingTolerance = 40;
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
 
@@ -343,6 +352,106 @@ int32 RunBarPixels(const std::string& commandLine)
     return 0;
 }
 
+// The player's ship sails to the player's islet, beyond the start's sight; a
+// minimap click over the islet and a click on its hospice show
+// the hospice's portrait without tax screw and with one satisfaction bar,
+// full; the drawn frame holds that bar's fill along its whole length and no
+// fill where the hidden bars lie. The fill is shaded along its length, so
+// its colour is compared within a tolerance.
+int32 RunHospiceBar(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
+    CGameEngine* engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CIsland* island = world ? world->GetIsland(kKeepIsland) : nullptr;
+    CHandle* hospice = island ? QuorTest::FindResidence(*island, world, engine->m_CurPlayerID, kHospice) : nullptr;
+    if (!hospice || hospice->GetBuildingLevel() != 2)
+        return Fail(5, "the player has no hospice on the islet");
+    // The islet lies beyond the start's sight: the player's ship sails there.
+    if (!QuorTest::ExploreWithOwnShip(*engine, hospice->m_Position, kScreenWidth, kScreenHeight, framesUntil, 3000))
+        return Fail(14, "the player's ship does not bring the islet into sight");
+    if (!QuorTest::ClickMinimapAt(*engine, hospice->m_Position.m_x, hospice->m_Position.m_z, Platform::kMouseLeft))
+        return Fail(6, "no minimap to click");
+    if (!framesUntil(30, [&] { return engine->m_CurrentIslandID == kKeepIsland; }))
+        return Fail(7, "the minimap click does not move the camera over the islet");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtSettledObject(*engine, *hospice, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(8, "the hospice is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_HOUSE_PORTRAIT");
+    CGUIWndSlider* screw = Named<CGUIWndSlider>("TAX_SCREW");
+    std::vector<CGUIWndProgressBar*> bars;
+    for (int32 n = 1; n <= 5; ++n)
+        bars.push_back(Named<CGUIWndProgressBar>(("HOUSE_SATISFACTION_BAR" + std::to_string(n)).c_str()));
+    const auto shownBars = [&] {
+        std::vector<CGUIWndProgressBar*> shown;
+        for (CGUIWndProgressBar* bar : bars)
+            if (bar && bar->IsVisible(true))
+                shown.push_back(bar);
+        return shown;
+    };
+    if (!framesUntil(60, [&] {
+            return hospice->IsSelected() && frame && frame->IsVisible(true) && screw && !screw->IsVisible(true) &&
+                   shownBars().size() == 1 && shownBars().front()->GetValue() == 100;
+        })) {
+        std::fprintf(stderr, "selected %d, frame %d, screw %d, %zu bars shown\n", hospice->IsSelected(),
+                     frame && frame->IsVisible(true), screw && screw->IsVisible(true), shownBars().size());
+        return Fail(9, "the hospice's portrait does not show one full bar without the tax screw");
+    }
+    program.Frames().Run(2);
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadProgramBackBuffer(bytes, width, height))
+        return Fail(10, "no back buffer to read");
+    const auto colourAt = [&](const POINT& p) {
+        const uint8* pixel = &bytes[(static_cast<size_t>(p.y) * width + static_cast<size_t>(p.x)) * 4];
+        return std::array<int32, 3>{pixel[2], pixel[1], pixel[0]};
+    };
+    const auto near = [](const std::array<int32, 3>& a, const std::array<int32, 3>& b, int32 tolerance) {
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > tolerance)
+                return false;
+        return true;
+    };
+    CGUIWndProgressBar* full = shownBars().front();
+    const RECT whole = full->GetScreenRect(false);
+    const RECT part = full->GetBarRect();
+    if (part.right - part.left < whole.right - whole.left - 4)
+        return Fail(11, "the full bar's fill does not span the bar");
+    const int32 mid = (whole.top + whole.bottom) / 2;
+    const std::array<int32, 3> fill = colourAt(QuorTest::GUIPointToPixel(*full, part.left + 2, mid));
+    constexpr int32 kSteps = 8;
+    for (int32 step = 0; step <= kSteps; ++step) {
+        const int32 at = part.left + 2 + (part.right - part.left - 4) * step / kSteps;
+        const std::array<int32, 3> seen = colourAt(QuorTest::GUIPointToPixel(*full, at, mid));
+        if (!near(seen, fill, kShadingTolerance)) {
+            std::fprintf(stderr, "at %d: %d %d %d, fill %d %d %d\n", at, seen[0], seen[1], seen[2], fill[0],
+                         fill[1], fill[2]);
+            return Fail(12, "the full bar is not drawn in its fill along its length");
+        }
+    }
+    for (CGUIWndProgressBar* bar : bars) {
+        if (bar == full)
+            continue;
+        const RECT place = bar->GetScreenRect(false);
+        const int32 row = (place.top + place.bottom) / 2;
+        for (int32 step = 0; step <= kSteps; ++step) {
+            const int32 at = place.left + 2 + (place.right - place.left - 4) * step / kSteps;
+            const std::array<int32, 3> seen = colourAt(QuorTest::GUIPointToPixel(*bar, at, row));
+            if (near(seen, fill, kShadingTolerance)) {
+                std::fprintf(stderr, "at %d %d: %d %d %d\n", at, row, seen[0], seen[1], seen[2]);
+                return Fail(13, "a hidden bar's place shows the fill");
+            }
+        }
+    }
+    return 0;
+}
+
 class HousePortraitPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -372,4 +481,9 @@ TEST_F(HousePortraitPathTest, TheDrawnSatisfactionBarsShowOneFillColourOverWhatT
 TEST_F(HousePortraitPathTest, AClickOnASatisfactionBarJumpsTheTaxToItsPointAtATick)
 {
     ExpectBundledMapRunEndsWell(RunBarClick, 120);
+}
+
+TEST_F(HousePortraitPathTest, AHospiceShowsOneFullSatisfactionBarDrawnInItsFillAndNoOther)
+{
+    ExpectBundledMapRunEndsWell(RunHospiceBar, 120);
 }

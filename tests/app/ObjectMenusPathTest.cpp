@@ -8,9 +8,11 @@
 // the camera to the vein; over the West island the panel of its two veins
 // moves the camera to one and then the other, and a click on the second
 // vein shows the resource menu. A click on the player's chapel
-// shows the public building menu.
+// shows the public building menu, and a click on the player's fortress on an
+// islet without their Kontor offers its upgrade into one.
 
 #include "AppTestSupport.h"
+#include "ExploreSupport.h"
 #include "IslandCommandSupport.h"
 #include "ObjectAimSupport.h"
 #include "PathSupport.h"
@@ -59,6 +61,7 @@ constexpr int32 kStartIsland = 1;
 constexpr int32 kSouthIsland = 2;
 constexpr int32 kWestIsland = 7;
 constexpr int32 kGuildIsland = 4;
+constexpr int32 kKeepIsland = 8;
 constexpr const char* kPath = "island information path";
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
@@ -218,6 +221,36 @@ int32 ClickDeposit(QuorTest::CProgramRun& program, CGameEngine& engine, CWorldMa
     return 0;
 }
 
+// A click on the minimap point nearest the middle of the island's bounds
+// among those over the island; false when no point lies over it.
+bool ClickMinimapOverIsland(CWorldManager& world, CMiniMapWrapper& minimap, CGUIWnd& map, CIslandRecord& island,
+                            int32 islandId)
+{
+    // The minimap point over the middle of the island's bounds.
+    const RECT bounds = island.GetRect();
+    const float middleX = (bounds.left + bounds.right) / 2.0f;
+    const float middleZ = (bounds.top + bounds.bottom) / 2.0f;
+    const RECT gui = map.GetScreenRect(false);
+    POINT best{0, 0};
+    float nearest = std::numeric_limits<float>::max();
+    for (int32 y = gui.top + 1; y < gui.bottom - 1; ++y)
+        for (int32 x = gui.left + 1; x < gui.right - 1; ++x) {
+            const CFixedVector3 point = minimap.MinimapToWorld(x, y);
+            if (world.GetIslandIDAtPosition(point) != islandId)
+                continue;
+            const float d = std::hypot(point.m_x / 4096.0f - middleX, point.m_z / 4096.0f - middleZ);
+            if (d < nearest) {
+                nearest = d;
+                best = POINT{x, y};
+            }
+        }
+    if (nearest == std::numeric_limits<float>::max())
+        return false;
+    const POINT click = QuorTest::GUIPointToPixel(map, best.x, best.y);
+    QuorTest::ClickWindowAt(click.x, click.y);
+    return true;
+}
+
 // A minimap click over the island's middle shows its one resource panel of
 // all its deposits, each of one kind; each click on the panel moves the
 // camera to the next deposit, in the world's order. With clickDeposit the
@@ -238,28 +271,8 @@ int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t dep
     const std::vector<int32> deposits = Deposits(*world, islandId, resource);
     if (deposits.size() != depositCount)
         return Fail(6, "the island does not hold its deposits");
-    // The minimap point over the middle of the island's bounds.
-    const RECT bounds = island->GetRect();
-    const float middleX = (bounds.left + bounds.right) / 2.0f;
-    const float middleZ = (bounds.top + bounds.bottom) / 2.0f;
-    const RECT gui = map->GetScreenRect(false);
-    POINT best{0, 0};
-    float nearest = std::numeric_limits<float>::max();
-    for (int32 y = gui.top + 1; y < gui.bottom - 1; ++y)
-        for (int32 x = gui.left + 1; x < gui.right - 1; ++x) {
-            const CFixedVector3 point = minimap->MinimapToWorld(x, y);
-            if (world->GetIslandIDAtPosition(point) != islandId)
-                continue;
-            const float d = std::hypot(point.m_x / 4096.0f - middleX, point.m_z / 4096.0f - middleZ);
-            if (d < nearest) {
-                nearest = d;
-                best = POINT{x, y};
-            }
-        }
-    if (nearest == std::numeric_limits<float>::max())
+    if (!ClickMinimapOverIsland(*world, *minimap, *map, *island, islandId))
         return Fail(7, "no minimap point lies over the island");
-    const POINT click = QuorTest::GUIPointToPixel(*map, best.x, best.y);
-    QuorTest::ClickWindowAt(click.x, click.y);
     CGUIWndButton* panel = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_RESOURCE_PANEL0"));
     if (depositCount == 0) {
         if (!program.FramesUntil(30, [&] {
@@ -374,6 +387,66 @@ int32 RunPublicBuilding(const std::string& commandLine)
     return 0;
 }
 
+// The player's ship sails to the player's islet with no Kontor, beyond the
+// start's sight; a minimap click over the islet and a click on the fortress
+// there show the public menu with the fort upgrade and the military
+// panel; a click on the upgrade button turns the fortress into a Kontor at a
+// tick (free, as a fort's upgrade is: the islet has no store to pay from),
+// and the island then counts it as the player's warehouse, so the button is
+// no longer offered.
+int32 RunFortUpgrade(const std::string& commandLine)
+{
+    constexpr int32 kKontor = 101001;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CMiniMapWrapper* minimap = engine ? engine->GetMiniMap() : nullptr;
+    CGUIWnd* map = GetGUIElementMap().FindWnd("MINIMAP_PLACEHOLDER");
+    CIslandRecord* record = world ? world->CGOPManager::GetIsland(kKeepIsland, false) : nullptr;
+    CIsland* island = world ? world->GetIsland(kKeepIsland) : nullptr;
+    if (!world || !minimap || !map || !map->IsVisible(true) || !record || !island || !g_Balancing)
+        return Fail(5, "no minimap or no islet");
+    const int32 player = engine->m_CurPlayerID;
+    const int32 fortGUID = g_Balancing->GetSpecialGUIDs()->m_FortGUID;
+    CHandle* fort = QuorTest::FindPlayersHandle(world, fortGUID, player);
+    if (!fort || fort->GetIslandID() != kKeepIsland || island->GetWarehouseHID(player) != -1)
+        return Fail(6, "the player has no fortress on an island without a Kontor of its own");
+    const int32 fortHID = fort->m_ID;
+    // The islet lies beyond the start's sight: the player's ship sails there.
+    if (!QuorTest::ExploreWithOwnShip(*engine, fort->m_Position, kScreenWidth, kScreenHeight,
+                                      program.FramesUntilFunction(), 3000))
+        return Fail(13, "the player's ship does not bring the islet into sight");
+    if (!ClickMinimapOverIsland(*world, *minimap, *map, *record, kKeepIsland))
+        return Fail(7, "no minimap point lies over the islet");
+    if (!program.FramesUntil(30, [&] { return engine->m_CurrentIslandID == kKeepIsland; }))
+        return Fail(8, "the minimap click does not move the camera over the islet");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtSettledObject(*engine, *fort, kScreenWidth, kScreenHeight, program.FramesUntilFunction(), x,
+                                        y))
+        return Fail(9, "the fortress is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* upgrade =
+        GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("MILITARY_FORT_UPGRADE_BUTTON"));
+    if (!program.FramesUntil(30, [&] {
+            return fort->IsSelected() && QuorTest::Shown("OBJECTMENU_PUBLIC") && upgrade->IsVisible(true) &&
+                   QuorTest::Shown("PUBLIC_MILITARY_PANEL");
+        }))
+        return Fail(10, "the fortress's public menu does not offer the upgrade with the military panel");
+    program.Frames().Run(30);
+    QuorTest::ClickOn(upgrade);
+    if (!program.FramesUntil(30, [&] {
+            CBaseObject* object = world->FindObject(fortHID);
+            return object && object->m_GUID == kKontor && island->GetWarehouseHID(player) == fortHID;
+        }))
+        return Fail(11, "the upgrade button does not turn the fortress into the player's Kontor");
+    if (!program.FramesUntil(10, [&] { return !upgrade->IsVisible(true); }))
+        return Fail(12, "the upgrade is still offered beside the player's Kontor");
+    return 0;
+}
+
 class ObjectMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -417,4 +490,9 @@ TEST_F(ObjectMenusPathTest, AMineBuiltOnTheStartIslandsVeinShowsTheResourceMenuW
 TEST_F(ObjectMenusSmallScreenPathTest, AClickOnTheChapelShowsThePublicMenuWithoutFortUpgradeOrMilitaryPanel)
 {
     ExpectBundledMapRunEndsWell(RunPublicBuilding, 120);
+}
+
+TEST_F(ObjectMenusPathTest, TheFortressOnAnIslandWithoutTheirKontorOffersItsUpgradeWhichMakesItTheirKontor)
+{
+    ExpectBundledMapRunEndsWell(RunFortUpgrade, 120);
 }

@@ -29,6 +29,12 @@ namespace fs = std::filesystem;
 const std::string kVillageScript =
     (fs::path(QUOR_GAME_DIR).parent_path() / "tests/app/scenario/FirstVillage.txt").string();
 
+// The houses line of player 0's keep on its islet: its one hospice.
+bool IsKeepsHousesLine(const std::string& line)
+{
+    return line.rfind("0 island 8 ", 0) == 0 && line.find(" 102101:1") != std::string::npos;
+}
+
 struct SScenarioRun {
     int m_Status = -1;
     std::vector<std::string> m_Lines;
@@ -139,9 +145,11 @@ protected:
         SHouses houses;
         EXPECT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
         const std::vector<std::string> lines = run.Lines("houses");
-        EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(run.m_Lines);
-        if (lines.size() != 1)
+        // The village's line, then the keep's with its hospice.
+        EXPECT_EQ(lines.size(), 2u) << ::testing::PrintToString(run.m_Lines);
+        if (lines.size() != 2)
             return houses;
+        EXPECT_TRUE(IsKeepsHousesLine(lines[1])) << lines[1];
         houses.m_Line = lines[0];
         EXPECT_EQ(std::sscanf(lines[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d",
                               &houses.m_Island, &houses.m_Charges, &houses.m_Automatic, &houses.m_First,
@@ -176,14 +184,15 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     }
     // The warehouse, four houses, three producers, the wheat farm's two
     // fields, the tower, the market place, the chapel, the cannon battery, the
-    // chicken run and the native trading post's gate on his ground (the
-    // bundled shipyard and the wall segments have no building property); the
+    // chicken run and the native trading post's gate on his ground, and the
+    // keep's fortress and hospice (the bundled shipyard and the wall segments
+    // have no building property); the
     // trade ship, the warship, the boarding
     // warship and the set-up's start ship. The four peasants of the start
     // move in toward eight a house, as the untaxed residents are content; by
     // minute 5 thirty live there, and the one beggar they draw has yet to
     // hear the player's answer.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 16 ships 4 "), std::string::npos)
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 18 ships 4 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 6; ++i)
@@ -350,7 +359,7 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
         if (line.rfind("1 player 0 ", 0) == 0)
             first = &line;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(number(start, "buildings"), 16) << start;
+    EXPECT_EQ(number(start, "buildings"), 18) << start;
     EXPECT_GE(number(players[0], "buildings"), 27) << players[0];
     EXPECT_GT(residents(players[0]), residents(*first)) << *first << " / " << players[0];
     EXPECT_GE(residents(players[0]), 40) << players[0];
@@ -412,7 +421,7 @@ TEST_F(ScenarioDriverTest, AVillageWithoutTheStartShipsLoadIsNotBuilt)
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20"});
     ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
     ASSERT_FALSE(plain.Lines("player").empty());
-    EXPECT_NE(plain.Lines("player")[0].find(" buildings 16 "), std::string::npos) << plain.Lines("player")[0];
+    EXPECT_NE(plain.Lines("player")[0].find(" buildings 18 "), std::string::npos) << plain.Lines("player")[0];
 }
 
 // The peasants eat salt fish: the script's fisher's hut on the coast makes
@@ -482,7 +491,8 @@ TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepShowsOnceTheVillageHoldsIts
     const SScenarioRun grown = run(5, 6);
     ASSERT_EQ(grown.m_Status, 0) << ::testing::PrintToString(grown.m_Lines);
     const std::vector<std::string> houses = grown.Lines("houses");
-    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(grown.m_Lines);
+    ASSERT_EQ(houses.size(), 2u) << ::testing::PrintToString(grown.m_Lines);
+    EXPECT_TRUE(IsKeepsHousesLine(houses[1])) << houses[1];
     int island = 0, charges = -1, automatic = -1, count = 0;
     ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d", &island, &charges,
                           &automatic, &count),
@@ -527,7 +537,8 @@ TEST_F(ScenarioDriverTest, TheVillagesSecondStageHousesBecomeCitizensHousesByThe
                                  200);
     ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
     const std::vector<std::string> houses = run.Lines("houses");
-    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+    ASSERT_EQ(houses.size(), 2u) << ::testing::PrintToString(run.m_Lines);
+    EXPECT_TRUE(IsKeepsHousesLine(houses[1])) << houses[1];
     const size_t citizens = houses[0].find(" 102003:");
     ASSERT_NE(citizens, std::string::npos) << houses[0];
     EXPECT_GE(std::atoi(houses[0].c_str() + citizens + 8), 1) << houses[0];
@@ -680,12 +691,12 @@ TEST_F(ScenarioDriverTest, SmeltersBuiltUntilTheGoldRunsShortAreRefusedForMoney)
         int buildings = 0;
         ASSERT_EQ(std::sscanf(players[0].c_str(), "0 gold %lld residents %*s buildings %d", &gold, &buildings), 2)
             << players[0];
-        // The map gives player 0 sixteen buildings.
+        // The map gives player 0 eighteen buildings.
         if (c.m_Landing) {
             EXPECT_LT(gold, kSmelterCost) << players[0];
-            EXPECT_GT(buildings, 16) << players[0];
+            EXPECT_GT(buildings, 18) << players[0];
         } else {
-            EXPECT_EQ(buildings, 16) << players[0];
+            EXPECT_EQ(buildings, 18) << players[0];
         }
     }
 }

@@ -1089,15 +1089,15 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
 
 TEST_F(TextTagInfoTextsTest, QuestTagsTheLocalPlayersIslandCount)
 {
-    // The map settles player 0 on island 1 only.
-    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "1");
-    // A house beside player 1's warehouse settles a second island; its removal leaves one.
+    // The map settles player 0 on island 1 and on the keep's islet.
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "2");
+    // A house beside player 1's warehouse settles a third island; its removal leaves two.
     CHandle* outpost = MakeNear(kHouse, 0, Warehouse(2, 1), 8, 2);
     ASSERT_NE(outpost, nullptr);
     ASSERT_EQ(outpost->GetIslandID(), Object(Warehouse(2, 1))->GetIslandID());
-    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "2");
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "3");
     World()->RemoveObjectByHID(outpost->m_ID);
-    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "1");
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "2");
 }
 
 TEST_F(TextTagInfoTextsTest, SelectionTagsTheOwnersCountOfTheSelectedTypeOnItsIsland)

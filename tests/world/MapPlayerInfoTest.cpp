@@ -124,7 +124,7 @@ TEST(MapPlayerInfo, TheBundledMapsLoadEveryIslandTheyPlace)
         int32 m_Width;
         std::vector<int32> m_Islands;
     };
-    const std::map<std::string, SMap> maps = {{"FirstIsles.www", {128, {0, 1, 2, 3, 4, 5, 6, 7}}},
+    const std::map<std::string, SMap> maps = {{"FirstIsles.www", {128, {0, 1, 2, 3, 4, 5, 6, 7, 8}}},
                                               {"TriggerTest.www", {64, {0, 1}}}};
     const std::filesystem::path folder = std::filesystem::path(QUOR_GAME_DIR) / "data" / "maps";
     for (const auto& [file, map] : maps) {

@@ -68,7 +68,8 @@ std::string IslandInfoBar()
 }
 
 // A public or military building: the fort's upgrade button on the object
-// button cards and the military panel.
+// button cards and the military panel. The button asks for the selected
+// object's upgrade as the house and warehouse menus' upgrade buttons do.
 std::string PublicMenu()
 {
     const std::string cards = Element(
@@ -78,7 +79,8 @@ std::string PublicMenu()
                     Element("BUTTON", "PUBLICBUILDING_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50,
                             IconKey(kKontorIcon))));
     const std::string inside =
-        cards + Element("BUTTON", "MILITARY_FORT_UPGRADE_BUTTON", 20, 80, 50, 50, kHidden + IconKey(kKontorIcon)) +
+        cards + Element("BUTTON", "MILITARY_FORT_UPGRADE_BUTTON", 20, 80, 50, 50,
+                        kHidden + IconKey(kKontorIcon) + Handler("OnLeftClick", {{"UPGRADE_HOUSE", ""}})) +
         Element("LABEL", "PUBLIC_MILITARY_PANEL", 20, 140, 340, 100, kHidden + kPanel);
     const std::string handlers = Handler("OnShow", {{"UPDATE_PUBLIC_MENU", ""}}) +
                                  Handler("OnGameSelection", {{"UPDATE_PUBLIC_MENU", ""}}) +

@@ -143,7 +143,8 @@ std::vector<int64> PathplannerEngineBundledMap::Run()
         EXPECT_TRUE(engine.IsInitialised());
         EXPECT_FALSE(engine.IsSetupMode()) << "the loader ended the set-up";
         EXPECT_EQ(engine.GetCellCountX(), 256);
-        EXPECT_EQ(engine.GetStreetGraphCount(), 8) << "one for each island, the market and the western island among them";
+        EXPECT_EQ(engine.GetStreetGraphCount(), 9)
+            << "one for each island, the market, the western island and the keep among them";
         EXPECT_NE(engine.GetRegionMap(), nullptr);
         EXPECT_FALSE(engine.GetRoutePlanner().GetLandOutlines().empty());
         EXPECT_FALSE(engine.GetRoutePlanner().IsGraphRefused());

@@ -119,8 +119,9 @@ TEST_F(WorldSetupBundledMapTest, TheMapSetsUpItsWorldAndIslands)
         {5, "Cove", RECT {112, 96, 128, 112}, 0, 0},
         {6, "Market", RECT {72, 16, 88, 32}, 0, 0},
         {7, "West", RECT {4, 50, 20, 66}, 0, 0},
+        {8, "Keep", RECT {56, 0, 72, 16}, 0, 0},
     };
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 8);
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 9);
     ASSERT_NE(manager.GetIsland(0, false), nullptr);
     for (const SIsland& island : expected) {
         CIslandRecord* record = manager.GetIsland(island.m_ID, false);
@@ -152,9 +153,9 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    // The map's 69 objects and the native slot's trading post and gate.
-    EXPECT_EQ(CountObjects(manager), 71);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 44);
+    // The map's 71 objects and the native slot's trading post and gate.
+    EXPECT_EQ(CountObjects(manager), 73);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 46);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     // One of the handles is player 1's shipyard on South (48 x 48 at
     // (64, 80), a quarter turn): local (10.5, 40.5) goes to (71.5, 90.5).
@@ -245,13 +246,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 71);
-    EXPECT_EQ(editingObjects.size(), 71u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 73);
+    EXPECT_EQ(editingObjects.size(), 73u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 72);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 74);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheNativeSlotIsSetUpAfterEveryIslandWithItsGateOnThePlayersGround)
@@ -265,11 +266,11 @@ TEST_F(WorldSetupBundledMapTest, TheNativeSlotIsSetUpAfterEveryIslandWithItsGate
     ASSERT_NE(north, nullptr);
     ASSERT_EQ(north->NativeSlots.size(), 1u);
     const CNativeSlot& slot = north->NativeSlots[0];
-    // The map's 69 objects keep their numbers 1 to 69: the slot's building
+    // The map's 71 objects keep their numbers 1 to 71: the slot's building
     // and gate are made once every island is loaded, not amid them.
-    EXPECT_EQ(slot.m_BuildingID, 70);
-    EXPECT_EQ(slot.m_GateID, 71);
-    EXPECT_EQ(manager.PeekNextObjectID(), 72);
+    EXPECT_EQ(slot.m_BuildingID, 72);
+    EXPECT_EQ(slot.m_GateID, 73);
+    EXPECT_EQ(manager.PeekNextObjectID(), 74);
     CBaseObject* post = manager.FindObject(slot.m_BuildingID);
     CBaseObject* gate = manager.FindObject(slot.m_GateID);
     ASSERT_NE(post, nullptr);
@@ -331,13 +332,13 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 71u);
+    EXPECT_EQ(saved.size(), 73u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
     // The savegame holds what the native slot made; nothing is made twice.
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 71);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 73);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -346,7 +347,7 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         EXPECT_EQ(object->m_Position.m_x, key.m_X) << hid;
         EXPECT_EQ(object->m_Position.m_z, key.m_Z) << hid;
     }
-    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 8);
+    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 9);
     EXPECT_STREQ(loaded.m_Manager.GetIsland(2, false)->GetName().GetString(), "South");
 }
 
@@ -421,7 +422,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 71);
+    EXPECT_EQ(CountObjects(manager), 73);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

@@ -415,8 +415,8 @@ TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehouse
 {
     CWorldManager manager(nullptr, nullptr, nullptr);
     ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles.www"));
-    EXPECT_EQ(manager.GetIslandCount(), 8);
-    for (int32 id = 0; id <= 7; ++id) {
+    EXPECT_EQ(manager.GetIslandCount(), 9);
+    for (int32 id = 0; id <= 8; ++id) {
         CIsland* island = manager.GetIsland(id);
         ASSERT_NE(island, nullptr) << id;
         EXPECT_EQ(island->GetIslandID(), id);
@@ -758,7 +758,7 @@ TEST_F(IslandSavegameTest, TheWorldManagerArchivesItsIslandsWithTheirWarehouses)
         ASSERT_TRUE(archive.BeginElement("save"));
         ASSERT_TRUE(loaded.SerializeIslands(archive));
         archive.EndElement("save");
-        EXPECT_EQ(loaded.GetIslandCount(), 8);
+        EXPECT_EQ(loaded.GetIslandCount(), 9);
         EXPECT_EQ(loaded.GetIsland(1)->GetWarehouse(0)->GetStock(3), 7000);
         EXPECT_EQ(loaded.GetIsland(1)->GetWarehouse(0)->GetCapacity(), warehouse.GetCapacity());
         EXPECT_EQ(loaded.GetIsland(3)->GetCityName(5), CZQStringW(u"Haven"));

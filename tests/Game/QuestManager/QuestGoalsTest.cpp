@@ -239,7 +239,7 @@ TEST_F(QuestGoalsTest, PreconditionsOnTheWorldHoldOnlyWhenTheWorldHoldsThem)
          "<NeededBuildings><Item><BuildingType>Residence</BuildingType><Min>50</Min><Max>60</Max></Item>"
          "</NeededBuildings>",
          false},
-        {320072, "<NeededBuildings><Item><BuildingType>Fort</BuildingType><Min>0</Min><Max>0</Max></Item>"
+        {320072, "<NeededBuildings><Item><BuildingType>HarbourMaster</BuildingType><Min>0</Min><Max>0</Max></Item>"
                  "</NeededBuildings>",
          true},
         {320073, "<IntermediateLevelNeeded>IntermediateNoblemenLevel</IntermediateLevelNeeded>", false},

@@ -5,10 +5,11 @@
 // world tick, forms one group of both warships against player 0's ship, and
 // that ship's hitpoints fall through the real ship combat. The player's ship
 // states are the transport manager's tasks, and two games of the same ticks
-// end alike. With the map's repair dock of player 1 on its home coast, a
-// warship hit below the profile's repair share leaves its group, sails to the
-// dock, is repaired there and ends its task whole; a savegame of the game
-// with the fleet at work starts with the same fleet and goes on alike. On
+// end alike. With the map's repair dock of player 1 on its home coast, the
+// warship the fight hits below the profile's repair share leaves its group,
+// sails to the dock, is repaired there and ends its task whole; a savegame
+// of the game with the fleet at work starts with the same fleet and goes on
+// alike. On
 // the first bundled map, after the founding of its second trading post, the
 // escort its script asks for forms a group of two warships by its home
 // Kontor that attacks a hostile ship coming near.
@@ -463,12 +464,10 @@ TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDo
     const int32 dock = MapRepairDock();
     ASSERT_NE(GetHandleByHID(dock), nullptr) << "a repair dock on player 1's coast";
     ASSERT_TRUE(TickUntilGrouped()) << "the two warships attack together";
-
-    // Hit down to 5 of 100, below the profile's 30 % and the 10 % of a close
-    // fight; the hostile ship is taken off, or its fire would sink the ship
-    // on its way.
-    HitpointsOf(m_Own[0])->SetHitpoints(5);
-    GetHandleByHID(m_Hostile)->RequestRemoval();
+    // The hostile ship's fire hits a warship below the repair share; its
+    // group lets it go to the dock.
+    ASSERT_TRUE(TickUntilHitShipIsSentToTheDock(dock));
+    EXPECT_TRUE(m_InGroupWhenHit[0]) << "hit while in its group";
     const CHandle* repairDock = GetHandleByHID(dock);
     bool left = false;
     bool sentToDock = false;

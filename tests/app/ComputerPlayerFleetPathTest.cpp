@@ -5,10 +5,11 @@
 // world tick, forms one group of both warships against player 0's ship, and
 // that ship's hitpoints fall through the real ship combat. The player's ship
 // states are the transport manager's tasks, and two games of the same ticks
-// end alike. With the map's repair dock of player 1 on its home coast, a
-// warship hit below the profile's repair share leaves its group, sails to the
-// dock, is repaired there and ends its task whole; a savegame of the game
-// with the fleet at work starts with the same fleet and goes on alike. On
+// end alike. With the map's repair dock of player 1 on its home coast, the
+// warship the fight hits below the profile's repair share leaves its group,
+// sails to the dock, is repaired there and ends its task whole; a savegame
+// of the game with the fleet at work starts with the same fleet and goes on
+// alike. On
 // the first bundled map, after the founding of its second trading post, the
 // escort its script asks for forms a group of two warships by its home
 // Kontor that attacks a hostile ship coming near.
@@ -129,6 +130,33 @@ protected:
         const CHandle* ship = GetHandleByHID(hid);
         return ship ? ship->GetHitpointsProperty() : nullptr;
     }
+    // Ticks, four game minutes at most, until the real fight has hit one of
+    // player 1's warships in its group below the profile's repair share and
+    // the group sent it off for the dock; that ship becomes m_Own[0].
+    bool TickUntilHitShipIsSentToTheDock(int32 dock)
+    {
+        CAIComputer* computer = Computer();
+        for (int32 tick = 0; tick < 2 * kTwoGameMinutes; ++tick) {
+            for (int32 i = 0; i < 2; ++i) {
+                const CAIShipTask* task = computer->m_ShipTaskManager.FindTask(m_Own[i]);
+                const CPropertyHitpoints* hitpoints = HitpointsOf(m_Own[i]);
+                if (task && task->m_State == CAIShipTask::STATE_REPAIR && task->m_RepairHID == dock && hitpoints &&
+                    hitpoints->GetShare() < CPropertyHitpoints::kFullShare) {
+                    if (i == 1) {
+                        std::swap(m_Own[0], m_Own[1]);
+                        std::swap(m_InGroupWhenHit[0], m_InGroupWhenHit[1]);
+                    }
+                    return true;
+                }
+                m_InGroupWhenHit[i] = m_InGroupWhenHit[i] || (InAnyGroup(m_Own[i]) && hitpoints &&
+                                                              hitpoints->GetShare() < CPropertyHitpoints::kFullShare);
+            }
+            if (!Tick())
+                return false;
+        }
+        std::fprintf(stderr, "no ship sent to the dock\n%s", Fleet().c_str());
+        return false;
+    }
     // The fleet as the computer player holds it: groups, ship tasks and the ship list.
     std::string Fleet() const
     {
@@ -191,6 +219,8 @@ protected:
 
     int32 m_Own[2] = {0, 0};
     int32 m_Hostile = 0;
+    // Whether each warship was hit while in a group.
+    bool m_InGroupWhenHit[2] = {false, false};
 };
 
 TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostileShipIsHitAlikeInTwoGames)
@@ -434,12 +464,10 @@ TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDo
     const int32 dock = MapRepairDock();
     ASSERT_NE(GetHandleByHID(dock), nullptr) << "a repair dock on player 1's coast";
     ASSERT_TRUE(TickUntilGrouped()) << "the two warships attack together";
-
-    // Hit down to 5 of 100, below the profile's 30 % and the 10 % of a close
-    // fight; the hostile ship is taken off, or its fire would sink the ship
-    // on its way.
-    HitpointsOf(m_Own[0])->SetHitpoints(5);
-    GetHandleByHID(m_Hostile)->RequestRemoval();
+    // The hostile ship's fire hits a warship below the repair share; its
+    // group lets it go to the dock.
+    ASSERT_TRUE(TickUntilHitShipIsSentToTheDock(dock));
+    EXPECT_TRUE(m_InGroupWhenHit[0]) << "hit while in its group";
     const CHandle* repairDock = GetHandleByHID(dock);
     bool left = false;
     bool sentToDock = false;
@@ -475,10 +503,12 @@ TEST_F(ComputerPlayerFleetPathTest, ASavegameWithTheFleetAtWorkStartsWithTheSame
     ASSERT_TRUE(Start(kFleetSea));
     ASSERT_NE(Computer(), nullptr);
     ASSERT_TRUE(FindMapFleet());
-    ASSERT_NE(MapRepairDock(), 0);
+    const int32 dock = MapRepairDock();
+    ASSERT_NE(dock, 0);
     ASSERT_TRUE(TickUntilGrouped());
-    // One warship hit and on its way to the dock, the other fighting on.
-    HitpointsOf(m_Own[0])->SetHitpoints(5);
+    // One warship hit by the fight and on its way to the dock.
+    ASSERT_TRUE(TickUntilHitShipIsSentToTheDock(dock));
+    EXPECT_TRUE(m_InGroupWhenHit[0]) << "hit while in its group";
     for (int32 tick = 0; tick < 30; ++tick)
         ASSERT_TRUE(Tick()) << tick;
     ASSERT_NE(Computer()->m_ShipTaskManager.FindTask(m_Own[0]), nullptr);

@@ -123,14 +123,19 @@ void CAIShipGroupManager::DrawDebugLegend(CALImplementation* layer)
 {
     if (!layer)
         return;
-    // One font for the rest of the run, made on the first call.
-    static const CALScreenText* s_FontOwner = nullptr;
-    static int32 s_Font = 0;
+    // One font per screen, made on its first call: looked up in the screen
+    // itself, since a later game's screen may sit at a former one's address.
+    constexpr const char* kFace = "MS Sanserif";
+    constexpr int32 kSize = 20;
+    constexpr int32 kWeight = 700;
     CALScreenText& screen = layer->GetScreenText();
-    if (s_FontOwner != &screen) {
-        s_Font = screen.CreateFont("MS Sanserif", 20, 700);
-        s_FontOwner = &screen;
-    }
+    int32 font = 0;
+    const std::vector<CALScreenText::SFont>& fonts = screen.GetFonts();
+    for (size_t i = 0; i < fonts.size() && font == 0; ++i)
+        if (fonts[i].m_Size == kSize && fonts[i].m_Weight == kWeight && fonts[i].m_Face == CZQString(kFace))
+            font = static_cast<int32>(i) + 1;
+    if (font == 0)
+        font = screen.CreateFont(kFace, kSize, kWeight);
     struct SLabel {
         const char* m_Text;
         uint32 m_Colour;
@@ -142,7 +147,7 @@ void CAIShipGroupManager::DrawDebugLegend(CALImplementation* layer)
     };
     int32 y = 30;
     for (const SLabel& label : kLabels) {
-        screen.DrawText(s_Font, CZQStringW(label.m_Text), 10, y, label.m_Colour);
+        screen.DrawText(font, CZQStringW(label.m_Text), 10, y, label.m_Colour);
         y += 20;
     }
 }

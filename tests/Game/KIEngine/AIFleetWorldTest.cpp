@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -961,6 +962,23 @@ TEST_F(AIFleetWorldTest, TheLegendDrawsSixLabelsDownTheLeftEdgeInTheirColoursWit
         EXPECT_EQ(texts[i].m_Y, label.m_Y) << i;
         EXPECT_EQ(texts[i].m_Colour, label.m_Colour) << i;
         EXPECT_EQ(texts[i].m_Font, 1) << i;
+    }
+}
+
+// A later game's layer may take a former one's place in memory: it still
+// gets the legend's font, and its labels name a font it holds.
+TEST_F(AIFleetWorldTest, ALaterLayerAtAFormerOnesAddressGetsTheLegendsFontToo)
+{
+    alignas(QuorTest::CLayerWithParts) unsigned char place[sizeof(QuorTest::CLayerWithParts)];
+    for (int32 game = 0; game < 2; ++game) {
+        auto* layer = new (place) QuorTest::CLayerWithParts();
+        CAIShipGroupManager::DrawDebugLegend(layer);
+        const CALScreenText& screen = layer->GetScreenText();
+        ASSERT_EQ(screen.GetFonts().size(), 1u) << game;
+        ASSERT_EQ(screen.GetTexts().size(), 6u) << game;
+        for (const CALScreenText::SText& text : screen.GetTexts())
+            EXPECT_EQ(text.m_Font, 1) << game;
+        layer->~CLayerWithParts();
     }
 }
 

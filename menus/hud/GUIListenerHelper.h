@@ -168,6 +168,9 @@ public:
     // Along the upgrade chain while the local player owns the item; -1 past
     // an item without an upgradable group.
     static int32 GetFirstUnownedUpgrade(int32 guid);
+    // The items of the chain from the GUID that have an upgradable group, up
+    // to the first without one; 0 for an unknown GUID or one without it.
+    static int32 CountUpgradeSteps(int32 guid);
     // The item to offer of a chain with the owned and the paid levels (free
     // ones not counted); free levels the local player may take are posted as
     // purchases at once.

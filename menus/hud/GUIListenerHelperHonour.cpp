@@ -91,6 +91,23 @@ int32 CGUIListenerHelper::GetFirstUnownedUpgrade(int32 guid)
     return guid;
 }
 
+int32 CGUIListenerHelper::CountUpgradeSteps(int32 guid)
+{
+    CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    // Asset data whose upgrades form a cycle counts each item once.
+    std::set<int32> met;
+    int32 steps = 0;
+    while (assets && guid > 0 && met.insert(guid).second) {
+        const CPropertyDataContainer* asset = assets->FindByGUID(guid);
+        const CPropertyDataUpgradable* upgradable = asset ? asset->GetUpgradable() : nullptr;
+        if (!upgradable)
+            break;
+        ++steps;
+        guid = upgradable->GetUpgradeGUID();
+    }
+    return steps;
+}
+
 int32 CGUIListenerHelper::ResolveHonourItemChain(int32 guid, int32& owned, int32& paid)
 {
     owned = 0;

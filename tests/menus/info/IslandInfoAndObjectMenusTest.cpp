@@ -103,7 +103,7 @@ TEST(IslandInfoBar, ItsEventsAndNamesAreTheBarsTable)
     EXPECT_STREQ(bar.m_InfobarResourceIcon.GetElementName(9).GetString(), "INFOBAR_RESOURCE_ICON10");
 }
 
-TEST(PublicAndResourceMenus, EachAnswersItsOneEventAndNoOther)
+TEST(PublicResourceMenusTest, EachAnswersItsOneEventAndNoOther)
 {
     CObjectMenuPublicListener publicMenu(nullptr);
     CObjectmenuResourceListener resourceMenu(nullptr);
@@ -118,7 +118,7 @@ TEST(PublicAndResourceMenus, EachAnswersItsOneEventAndNoOther)
     EXPECT_EQ(resourceMenu.GetSelectedResourceProperty(), nullptr);
 }
 
-TEST(PublicAndResourceMenus, TheAmountShowsWholeTonsOfTheKilograms)
+TEST(PublicResourceMenusTest, TheAmountShowsWholeTonsOfTheKilograms)
 {
     struct SCase {
         int32 kilograms;

@@ -130,7 +130,7 @@ std::vector<QuorTest::SMenuName> MarketNames()
     return names;
 }
 
-class MarketplaceListenerTest : public CTradeRouteGameTest
+class MarketplaceMenuListenerTest : public CTradeRouteGameTest
 {
 protected:
     void SetUp() override
@@ -202,7 +202,7 @@ protected:
     CHandle* m_Market = nullptr;
 };
 
-TEST_F(MarketplaceListenerTest, TheUpgradeCommandCarriesTheRepeatFlagWhileShiftIsHeld)
+TEST_F(MarketplaceMenuListenerTest, TheUpgradeCommandCarriesTheRepeatFlagWhileShiftIsHeld)
 {
     EXPECT_EQ(1, Send("UPGRADE_RESIDENTHOUSE", "7"));
     PressShift(true);
@@ -214,7 +214,7 @@ TEST_F(MarketplaceListenerTest, TheUpgradeCommandCarriesTheRepeatFlagWhileShiftI
     EXPECT_EQ(expected, CommandsOf(0x60000007));
 }
 
-TEST_F(MarketplaceListenerTest, TheReleaseAsksTheBeggarsWithBothPreparedCommandsUnlessItCoolsDown)
+TEST_F(MarketplaceMenuListenerTest, TheReleaseAsksTheBeggarsWithBothPreparedCommandsUnlessItCoolsDown)
 {
     Send("RELEASE_BEGGARS");
     const CThirdMessage* question = BeggarQuestion();
@@ -240,7 +240,7 @@ TEST_F(MarketplaceListenerTest, TheReleaseAsksTheBeggarsWithBothPreparedCommands
     EXPECT_EQ(nullptr, BeggarQuestion());
 }
 
-TEST_F(MarketplaceListenerTest, KeepingTheBeggarsLetsTheirProfileSaySoOnTheirPlayersMachine)
+TEST_F(MarketplaceMenuListenerTest, KeepingTheBeggarsLetsTheirProfileSaySoOnTheirPlayersMachine)
 {
     const int32 kept[] = {0x70000025, 3, 180, 0, kBeggarProfile};
     World()->HandleMessage(kept, -2);
@@ -262,7 +262,7 @@ TEST_F(MarketplaceListenerTest, KeepingTheBeggarsLetsTheirProfileSaySoOnTheirPla
     EXPECT_EQ(1, after);
 }
 
-TEST_F(MarketplaceListenerTest, AnotherPlayersMarketShowsThatCityButItsActionsDoNothing)
+TEST_F(MarketplaceMenuListenerTest, AnotherPlayersMarketShowsThatCityButItsActionsDoNothing)
 {
     CHandle* foreign = MakeNear(kMarketplace, 1, Warehouse(2, 1), 6, 6);
     ASSERT_NE(foreign, nullptr);
@@ -285,7 +285,7 @@ TEST_F(MarketplaceListenerTest, AnotherPlayersMarketShowsThatCityButItsActionsDo
     EXPECT_EQ(nullptr, BeggarQuestion());
 }
 
-TEST_F(MarketplaceListenerTest, TheManualPyramidFollowsTheStepsAndKeepsWhatItHasSeen)
+TEST_F(MarketplaceMenuListenerTest, TheManualPyramidFollowsTheStepsAndKeepsWhatItHasSeen)
 {
     SetAutomatic(false);
     const int32 island = m_Island->GetIslandID();
@@ -332,7 +332,7 @@ TEST_F(MarketplaceListenerTest, TheManualPyramidFollowsTheStepsAndKeepsWhatItHas
     EXPECT_FALSE(Get<CGUIWndButton>("MARKETPLACE_ACTIONBUTTON0")->IsEnabled());
 }
 
-TEST_F(MarketplaceListenerTest, TheAutomaticPyramidHidesTheStepsAndShowsItsBackgrounds)
+TEST_F(MarketplaceMenuListenerTest, TheAutomaticPyramidHidesTheStepsAndShowsItsBackgrounds)
 {
     SetAutomatic(true);
     Send("UPDATE_MARKETPLACE_MENU");
@@ -357,7 +357,7 @@ TEST_F(MarketplaceListenerTest, TheAutomaticPyramidHidesTheStepsAndShowsItsBackg
     EXPECT_EQ(m_Menu->GetUpgradeState(0) == 2, Get<CGUIWndButton>("MARKETPLACE_TOOLTIPBOX_AUTO_PEASANT1")->IsEnabled());
 }
 
-TEST_F(MarketplaceListenerTest, TheDetailsPageShowsTheLevelsTheCityHas)
+TEST_F(MarketplaceMenuListenerTest, TheDetailsPageShowsTheLevelsTheCityHas)
 {
     Get<CGUIWndLabel>("MARKETPLACE_DETAILS")->SetVisible(true, false, true);
     Send("UPDATE_MARKETPLACE_MENU");
@@ -369,7 +369,7 @@ TEST_F(MarketplaceListenerTest, TheDetailsPageShowsTheLevelsTheCityHas)
         EXPECT_EQ(expected[n], Shown(("MARKETPLACE_LEVEL_PANEL" + std::to_string(n)).c_str())) << "panel " << n;
 }
 
-TEST_F(MarketplaceListenerTest, ThePeopleBarTakesItsLookOnceAndEasesTowardItsWidth)
+TEST_F(MarketplaceMenuListenerTest, ThePeopleBarTakesItsLookOnceAndEasesTowardItsWidth)
 {
     CGUIWndLabel* bar = Get<CGUIWndLabel>("PEOPLE_COUNT_BAR1");
     bar->SetRect(100, 0, 104, 20);

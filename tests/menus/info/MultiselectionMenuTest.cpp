@@ -72,7 +72,7 @@ std::vector<QuorTest::SMenuName> MultiNames()
     return names;
 }
 
-class MultiselectionListenerTest : public CTradeRouteGameTest
+class MultiselectionMenuListenerTest : public CTradeRouteGameTest
 {
 protected:
     void SetUp() override
@@ -123,7 +123,7 @@ protected:
     std::vector<CHandle*> m_Ships;
 };
 
-TEST_F(MultiselectionListenerTest, TheGridShowsTheMembersOfTheirClassAndHidesTheRest)
+TEST_F(MultiselectionMenuListenerTest, TheGridShowsTheMembersOfTheirClassAndHidesTheRest)
 {
     Send("UPDATE_MULTISELECTION_MENU");
     // Three ships: the first class of the bundled thresholds (6, 12, 30, 58).
@@ -142,7 +142,7 @@ TEST_F(MultiselectionListenerTest, TheGridShowsTheMembersOfTheirClassAndHidesThe
     EXPECT_TRUE(Shown("MULTISELECTION_UNIT_BUTTON6")) << "the next class's buttons are not this class's";
 }
 
-TEST_F(MultiselectionListenerTest, AMemberIsPickedOrDroppedByItsButtonInTheClassRange)
+TEST_F(MultiselectionMenuListenerTest, AMemberIsPickedOrDroppedByItsButtonInTheClassRange)
 {
     Send("UPDATE_MULTISELECTION_MENU");
     // A button of another class and a window that is no button pick nothing.
@@ -157,7 +157,7 @@ TEST_F(MultiselectionListenerTest, AMemberIsPickedOrDroppedByItsButtonInTheClass
     EXPECT_EQ((std::vector<int32> {m_Ships[2]->m_ID}), World()->GetSelection());
 }
 
-TEST_F(MultiselectionListenerTest, TheFleetNameFollowsTheGroupAndItsRenamingRules)
+TEST_F(MultiselectionMenuListenerTest, TheFleetNameFollowsTheGroupAndItsRenamingRules)
 {
     CGUIWndEditfield* field = Get<CGUIWndEditfield>("MULTISELECTION_FLEET_NAME");
     // No saved group: the fleet text, read-only.
@@ -198,7 +198,7 @@ TEST_F(MultiselectionListenerTest, TheFleetNameFollowsTheGroupAndItsRenamingRule
     EXPECT_TRUE(Groups().GetGroupName(3) == Wide("Fleet 12"));
 }
 
-TEST_F(MultiselectionListenerTest, FightModeAndShipActionStatesFollowTheMembers)
+TEST_F(MultiselectionMenuListenerTest, FightModeAndShipActionStatesFollowTheMembers)
 {
     auto ship = [](CHandle* object) { return dynamic_cast<CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP)); };
     CGUIWndButton* fight = Get<CGUIWndButton>("MULTISHIP_ACTION3");

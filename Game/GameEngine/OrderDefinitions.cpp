@@ -82,6 +82,8 @@ bool COrderDefinitions::Load(const char* path, int32 player)
             if (targetID < 0)
                 return true;
             definition.m_TargetFilter = GroupFilter(targetID, MATCH_NOT_OWNER, player);
+        } else {
+            definition.m_HoverAimsAtObjects = false;
         }
         m_Definitions.push_back(definition);
         return true;
@@ -121,7 +123,7 @@ bool COrderDefinitions::Resolve(CWorldManager& world, int32 hoveredHID, const CF
         });
         if (!taken)
             continue;
-        const CMatchInfo* targets = OrderDefinitionTargets(definition);
+        const CMatchInfo* targets = definition.m_HoverAimsAtObjects ? OrderDefinitionTargets(definition) : nullptr;
         if (hovered && targets && hovered->Matches(*targets)) {
             hit = {kObjectHit, hovered->m_ID, definition.m_OrderType, definition.m_ObjectPointer, &definition};
             return true;

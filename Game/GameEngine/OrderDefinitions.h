@@ -39,6 +39,11 @@ struct COrderDefinition
     // An exclusive order is given only through its target mode (a menu's
     // button), never by a right click on what lies under the mouse.
     bool m_Exclusive = false;
+    // Cleared for a definition read without a target group: its right click
+    // aims at the position even over an object of its own group (a move
+    // over an own ship sails there, where the object's target would do
+    // nothing); its target mode still aims at that group's objects.
+    bool m_HoverAimsAtObjects = true;
 };
 
 // What an order definition finds under the mouse: hit kind 77 and the HID

@@ -4,9 +4,12 @@
 // click give the move order that the game's bundled order definitions find
 // there, the click effect reaches the layer's object pool, the order goes out
 // as a command on the lock-step path and the ship is on its way at the later
-// ticks.
+// ticks, drawn where it sails. The warship and the trade ship both sail so;
+// the trade ship's rectangle ends over the own warship beside it, so that its
+// right click comes while the hover last found an own ship.
 
 #include "AppTestSupport.h"
+#include "ModelListedSupport.h"
 #include "PathSupport.h"
 #include "ProgramStartFixture.h"
 #include "WaterOnScreenSupport.h"
@@ -17,6 +20,7 @@
 #include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyWalking.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
@@ -39,7 +43,8 @@
 namespace
 {
 
-constexpr int32 kShip = 110000;
+constexpr int32 kWarship = 110000;
+constexpr int32 kTradeShip = 104001;
 constexpr int32 kMoveOrder = 7;
 constexpr int32 kScreenWidth = 320;
 constexpr int32 kScreenHeight = 240;
@@ -58,7 +63,7 @@ int32 Fail(int32 code, const char* what)
 
 using QuorTest::WaterAt;
 
-int32 RunRightClickOrder(const std::string& commandLine)
+int32 RunRightClickOrder(const std::string& commandLine, int32 shipGUID)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
@@ -75,10 +80,10 @@ int32 RunRightClickOrder(const std::string& commandLine)
     if (!pools)
         return Fail(6, "the layer");
 
-    // The player's warship of the bundled map, the camera over it; a
-    // water place in the view 8 to 60 tiles off is its goal.
+    // The player's ship of the bundled map, the camera over it; a water
+    // place in the view 8 to 60 tiles off is its goal.
     const int32 player = game.m_CurPlayerID;
-    CHandle* ship = QuorTest::FindPlayersHandle(&world, kShip, player);
+    CHandle* ship = QuorTest::FindPlayersHandle(&world, shipGUID, player);
     if (!ship)
         return Fail(8, "an own ship");
     const int32 shipHID = ship->m_ID;
@@ -148,20 +153,36 @@ int32 RunRightClickOrder(const std::string& commandLine)
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, goalX, goalY);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, goalX, goalY);
     if (!frames(4, [&] { return pools->GetStaticObjectCount() > effectsBefore; })) {
-        std::fprintf(stderr, "goal %d %d, hovered %d, effects %d\n", goalX, goalY, game.m_HoverHID, effectsBefore);
+        SOrderHit hit;
+        const bool resolved = world.ResolveHoverAction(game.m_HoverHID, hit);
+        std::fprintf(stderr, "goal %d %d, hovered %d, effects %d, order %d (kind %d, target %d)\n", goalX, goalY,
+                     game.m_HoverHID, effectsBefore, resolved ? hit.m_OrderType : -1, hit.m_HitKind, hit.m_TargetHID);
         return Fail(11, "the click effect reaches the object pool");
     }
     const CFixedVector3 target = world.GetMouseWorldPosition();
     if (std::llabs((target.m_x - goal.m_x) >> 12) > 2 || std::llabs((target.m_z - goal.m_z) >> 12) > 2)
         return Fail(12, "the mouse position is the goal's");
 
-    // A few game seconds later the ship is on its way there.
+    // The ship's route ends at the goal, and within game time enough for a
+    // detour round an island it is nearer the goal than at the click.
     const auto distance = [&](const CFixedVector3& p) {
         return std::hypot(static_cast<double>(target.m_x - p.m_x), static_cast<double>(target.m_z - p.m_z)) / 4096.0;
     };
     const double from = distance(before);
     const int32 clicked = GameTime();
-    if (!frames(60, [&] {
+    const auto routeEndsAtGoal = [&] {
+        CHandle* now = GetHandleByHID(shipHID, &world);
+        auto* walking = now ? static_cast<CPropertyWalking*>(now->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+        if (!walking)
+            return false;
+        const CFixedVector2 end = walking->GetFinalTarget();
+        return std::hypot(static_cast<double>(end.m_x - target.m_x), static_cast<double>(end.m_z - target.m_z)) /
+                   4096.0 <=
+               3.0;
+    };
+    if (!frames(10, routeEndsAtGoal))
+        return Fail(16, "the ship's route ends at the goal");
+    if (!frames(600, [&] {
             CHandle* now = GetHandleByHID(shipHID, &world);
             return now && distance(now->m_Position) < from - 1.0;
         })) {
@@ -169,8 +190,17 @@ int32 RunRightClickOrder(const std::string& commandLine)
                      GameTime() - clicked);
         return Fail(13, "the ship moves towards the goal");
     }
+    // On its way the model renderer draws the ship where it now lies.
+    if (!frames(10, [&] {
+            CHandle* now = GetHandleByHID(shipHID, &world);
+            return now && QuorTest::ModelListedAt(*layer, *now);
+        }))
+        return Fail(14, "the ship is drawn on its way");
     return 0;
 }
+
+int32 RunWarshipOrder(const std::string& commandLine) { return RunRightClickOrder(commandLine, kWarship); }
+int32 RunTradeShipOrder(const std::string& commandLine) { return RunRightClickOrder(commandLine, kTradeShip); }
 
 class HUDOrderPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
@@ -180,5 +210,10 @@ class HUDOrderPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeigh
 
 TEST_F(HUDOrderPathTest, ARightClickOverWaterSendsTheSelectedShipThere)
 {
-    ExpectBundledMapRunEndsWell(RunRightClickOrder, 120);
+    ExpectBundledMapRunEndsWell(RunWarshipOrder, 120);
+}
+
+TEST_F(HUDOrderPathTest, ARightClickOverWaterSendsTheSelectedTradeShipThere)
+{
+    ExpectBundledMapRunEndsWell(RunTradeShipOrder, 120);
 }

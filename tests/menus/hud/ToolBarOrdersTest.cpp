@@ -351,7 +351,8 @@ TEST_F(ToolBarOrdersTest, ReadOrdersWithATargetGroupAimAtOtherPlayersObjectsOfTh
     const SCase cases[] = {
         {"another player's ship is attacked", m_Enemy->m_ID, COrderDefinitions::kObjectHit, 2},
         {"another player's Kontor is traded with", Warehouse(2, 1), COrderDefinitions::kObjectHit, 6},
-        {"an own ship is not attacked: the move's", m_Second->m_ID, -1, 7},
+        {"an own ship is no target of the move read without a target group: its position is",
+         m_Second->m_ID, COrderDefinitions::kPositionHit, 7},
         {"the own Kontor is no target: the position", Warehouse(1, 0), COrderDefinitions::kPositionHit, 7},
     };
     for (const SCase& c : cases) {

@@ -19,7 +19,8 @@
 # particle steps on the scheduler's workers and the user-content scan.
 #   --configure-only          configures the build folder and stops
 #   QUOR_SANITIZE_BUILD_DIR   build folder (default build-sanitize-<sanitizers>)
-#   QUOR_SANITIZE_JOBS        parallel compile and test jobs (default nproc)
+#   QUOR_SANITIZE_JOBS        parallel compile and test jobs (default: nproc to compile, and
+#                             to test as many as the memory holds at 2 GB each)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 configure_only=0
@@ -31,6 +32,16 @@ sanitizers="${1:-address,undefined}"
 shift || true
 build="${QUOR_SANITIZE_BUILD_DIR:-$root/build-sanitize-${sanitizers//,/-}}"
 jobs="${QUOR_SANITIZE_JOBS:-$(nproc)}"
+# Sanitized program runs hold about 1.1 GB each, the longest saved-game run
+# 3.2 GB: without a job count of its own the test run keeps to what the
+# memory holds, so the kernel kills no test for want of it.
+test_jobs="$jobs"
+if [ -z "${QUOR_SANITIZE_JOBS:-}" ]; then
+  mem_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+  by_memory=$(( mem_kb / (2048 * 1024) ))
+  [ "$by_memory" -lt 1 ] && by_memory=1
+  [ "$by_memory" -lt "$test_jobs" ] && test_jobs="$by_memory"
+fi
 
 fuzz=OFF
 case "$sanitizers" in
@@ -83,12 +94,12 @@ case "$sanitizers" in
     filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|TextTagsInGame[A-Za-z]*PathTest|ClothRendererWorkersTest|UsercontentListTest|StrategyMapNotices|WindowShownRecord|ToolBarPauseThreadTest)\.|WithAndWithoutWorkers/ParticleSimulateJobs\.[A-Za-z]*|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*|EffectLoadingTest\.RenderObjectsMadeWhileTheLoaderReadsStaySound|EffectRendererWorkers\.[A-Za-z]*|InfobarTest\.RegistrationOnOneThreadAndLookUpsOnAnotherShareTheLock|TradeIndicatorTest\.ShowAndRenderFromTwoThreadsKeepOneState|TextEngineTest\.LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp|AmbientConditionTest\.CountingWhileTheListenerMovesRacesWithNothing|ObjectListMenuTest\.TheGameJobAddsAndRemovesWhileTheGUISorts|MiniMapWrapperTest\.TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem)'
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     cd "$build"
-    ctest --output-on-failure -j "$jobs" --timeout 300 -R "$filter" "$@"
+    ctest --output-on-failure -j "$test_jobs" --timeout 300 -R "$filter" "$@"
     ;;
   *)
     cmake --build "$build" -j "$jobs"
     "$root/tools/seed-test-costs.sh" "$build"
     cd "$build"
-    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
+    ctest --output-on-failure -j "$test_jobs" --timeout 300 "$@"
     ;;
 esac

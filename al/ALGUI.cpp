@@ -32,6 +32,7 @@ public:
     bool AtEnd() const { return m_At >= m_Bytes.size(); }
     bool Failed() const { return m_Failed; }
     BYTE Code() { return m_Bytes[m_At++]; }
+    size_t Position() const { return m_At; }
     const BYTE* Take(size_t size)
     {
         if (m_Failed || size > m_Bytes.size() - m_At) {
@@ -87,6 +88,83 @@ int32 FloatBits(float value)
     int32 bits = 0;
     std::memcpy(&bits, &value, 4);
     return bits;
+}
+
+// Reads past the payload of a recorded code, as the translation reads it.
+void SkipPayload(CPayloadReader& in, BYTE code)
+{
+    switch (code) {
+    case 0: case 1: case 2: case 8: case 9: case 11: case 13: case 16: case 18: case 21: case 23: case 26:
+    case 27:
+        in.Take(4);
+        break;
+    case 3:
+        in.Take(128);
+        break;
+    case 4:
+        in.Take(64);
+        break;
+    case 5:
+        in.Take(40);
+        break;
+    case 6:
+        in.Take(120);
+        break;
+    case 7: {
+        std::u16string text;
+        if (in.Take(sizeof(ALGUI::STextHead)) != nullptr)
+            in.WideText(text);
+        break;
+    }
+    case 10:
+        in.Take(8);
+        break;
+    case 12:
+    case 14: {
+        std::string name;
+        in.Take(4);
+        in.Text(name);
+        break;
+    }
+    case 15: {
+        std::u16string name;
+        in.Take(4);
+        in.WideText(name);
+        break;
+    }
+    case 17: {
+        std::string name;
+        in.Take(9);
+        in.Text(name);
+        break;
+    }
+    case 20:
+        in.Take(5);
+        break;
+    case 22:
+    case 25:
+        in.Take(80);
+        break;
+    case 24:
+    case 28:
+        in.Take(16);
+        break;
+    default:
+        break;
+    }
+}
+
+// Codes that make, change or release a font, texture, video, render target
+// or influence-layer object; the rest only draw into the frame.
+bool IsResourceCode(BYTE code)
+{
+    switch (code) {
+    case 6: case 8: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 20: case 21: case 22:
+    case 23: case 24: case 25: case 26: case 27:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsUnclipped(const int32 (&clip)[4])
@@ -442,6 +520,61 @@ int32 CALGUI::GetVideoValue(int32 id) const
 void CALGUI::SwapBuffers()
 {
     std::swap(m_WriteIndex, m_ReadIndex);
+    // A frame run without drawing leaves its recording here; the GUI records
+    // its whole drawing every frame, so kept it would pile up and one later
+    // frame would draw every frame's items. Kept in translation order: the
+    // render-texture channels, then the screen.
+    ChannelMap& stale = m_Buffers[m_WriteIndex];
+    if (stale.empty())
+        return;
+    const ChannelMap& next = m_Buffers[m_ReadIndex];
+    for (const auto& [channel, bytes] : stale) {
+        if (channel == kScreenChannel || bytes.empty())
+            continue;
+        // A texture drawn again by the next frame is drawn anew from its begin.
+        if (next.count(channel) != 0)
+            CarryResources(bytes);
+        else
+            m_Carried.push_back(SCarriedSegment{channel, bytes});
+    }
+    if (const auto screen = stale.find(kScreenChannel); screen != stale.end())
+        CarryResources(screen->second);
+    stale.clear();
+}
+
+void CALGUI::CarryResources(const std::vector<BYTE>& bytes)
+{
+    CPayloadReader in(bytes);
+    while (!in.AtEnd()) {
+        const size_t start = in.Position();
+        const BYTE code = in.Code();
+        SkipPayload(in, code);
+        // A payload cut short ends the channel, as in its translation.
+        if (in.Failed())
+            break;
+        if (!IsResourceCode(code))
+            continue;
+        if (m_Carried.empty() || m_Carried.back().m_Channel != -2)
+            m_Carried.push_back(SCarriedSegment{});
+        std::vector<BYTE>& kept = m_Carried.back().m_Bytes;
+        kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(in.Position()));
+    }
+}
+
+void CALGUI::PlayCarried()
+{
+    // Before this frame's recording, as the frames were recorded.
+    for (const SCarriedSegment& segment : m_Carried) {
+        if (segment.m_Channel == -2) {
+            Translate(segment.m_Bytes);
+        } else if (m_Layer != nullptr) {
+            m_Layer->BeginFrame(true, segment.m_Channel, false, false);
+            Translate(segment.m_Bytes);
+            m_Layer->Update(false, 0xFFFFFFFFu, false);
+        }
+    }
+    m_Carried.clear();
 }
 
 const std::vector<BYTE>& CALGUI::GetReadChannel(int32 channel) const
@@ -461,6 +594,7 @@ const std::vector<BYTE>& CALGUI::GetImmediateChannel(int32 channel) const
 
 void CALGUI::RenderChannels()
 {
+    PlayCarried();
     ChannelMap& read = m_Buffers[m_ReadIndex];
     for (auto it = read.begin(); it != read.end();) {
         if (it->first == kScreenChannel) {

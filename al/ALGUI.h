@@ -169,8 +169,13 @@ public:
     void DescribeQueues(std::vector<CZQString>& lines) const;
 
     // --- Main thread ---------------------------------------------------------
-    // Both jobs stand still: the written side becomes the read side.
+    // Both jobs stand still: the written side becomes the read side. What the
+    // side now written to still holds is of a frame never drawn: its screen
+    // drawing is dropped, its resource commands and its render-texture
+    // drawing not superseded by the read side are carried ahead of it.
     void SwapBuffers();
+    // The carried work of frames never drawn, in their order (empty once played).
+    size_t GetCarriedSegmentCount() const { return m_Carried.size(); }
     // The recorded bytes of a channel of the read side (empty when none).
     const std::vector<BYTE>& GetReadChannel(int32 channel) const;
     // The bytes of a channel of the written side, or of the immediate buffer.
@@ -192,6 +197,10 @@ private:
     // Writes the render commands of one recorded channel; false when a
     // payload was cut short.
     bool Translate(const std::vector<BYTE>& bytes);
+    // Appends the commands of a channel that make, change or release
+    // something (not the drawing) to the carried work.
+    void CarryResources(const std::vector<BYTE>& bytes);
+    void PlayCarried();
     std::vector<BYTE>& CurrentChannel() { return CurrentBuffer()[m_Channel]; }
     void WriteLook(BYTE code, int32 id, uint32 colour, int32 globalAlpha);
 
@@ -225,6 +234,14 @@ private:
     std::vector<SLayerShape> m_LayerShapes[2];
     std::vector<SLayerShapeValue> m_LayerShapeValues[2];
     std::vector<SLayerClear> m_LayerClears[2];
+    // A segment with a channel of -2 holds only resource commands; else the
+    // whole drawing of a render-texture channel.
+    struct SCarriedSegment
+    {
+        int32 m_Channel = -2;
+        std::vector<BYTE> m_Bytes;
+    };
+    std::vector<SCarriedSegment> m_Carried;
     std::thread::id m_ImmediateThread{};
     int32 m_Channel = kScreenChannel;
 };

@@ -981,6 +981,12 @@ bool CCSLExpression::ComputeInline() const
     return InlineHeight(*this, MAX_INLINE_HEIGHT) > 0;
 }
 
+bool CCSLExpression::LearnInline() const
+{
+    m_inline = ComputeInline() ? 1 : 0;
+    return m_inline != 0;
+}
+
 int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const
 {
     // Literals and scalar reads, most operands, without a call of their own.

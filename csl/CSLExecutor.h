@@ -73,14 +73,14 @@ public:
     bool PopFrames(bool toLoop);
     bool IsInInterruptableFunction() const;
     // Records where the arguments of a call begin; returns the stack size.
-    int32 MarkArguments()
+    [[gnu::always_inline]] int32 MarkArguments()
     {
         const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
         m_ExpressionCountStack.push_back(size);
         return size;
     }
     // Values pushed since the last mark, which it drops; the whole stack without a mark.
-    int32 ArgumentCount()
+    [[gnu::always_inline]] int32 ArgumentCount()
     {
         const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
         if (m_ExpressionCountStack.empty())
@@ -184,7 +184,7 @@ public:
         return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
     }
     // The variable's cell; null for -1, unknown ids, and locals without a function frame.
-    int32* GetVariableCell(int32 variableId)
+    [[gnu::always_inline]] int32* GetVariableCell(int32 variableId)
     {
         if (variableId >= 0)
             return m_VarValues.GetCell(variableId);
@@ -193,7 +193,7 @@ public:
         const int64 slot = -static_cast<int64>(variableId) - 2;
         return slot > INT32_MAX ? nullptr : m_LocalVarValues.GetCell(static_cast<int32>(slot));
     }
-    int32 ReadVariableCell(int32 variableId)
+    [[gnu::always_inline]] int32 ReadVariableCell(int32 variableId)
     {
         const int32* cell = GetVariableCell(variableId);
         return cell ? *cell : CSL_INVALID_VALUE;
@@ -232,7 +232,7 @@ public:
     int32 ReadArrayElement(int32 variableId, int32 index);
     // The code nodes' variable reads and writes: straight to the cells for a
     // host that uses the executor's own cells, else through the host.
-    int32 LoadVariable(int32 variableId)
+    [[gnu::always_inline]] int32 LoadVariable(int32 variableId)
     {
         return m_bCellVariables ? ReadVariableCell(variableId) : GetVariable(variableId);
     }

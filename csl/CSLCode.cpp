@@ -365,8 +365,16 @@ CSL_HOT void CCSLFunction::StepFunction(CCSLExecutor& executor)
         executor.PopFrame();
         return;
     }
-    if (phase == 0 && m_params && BindParameters(executor))
-        executor.SetPhase(1);
+    if (phase == 0 && m_params) {
+        // One parameter, the common case, bound here without the general walk's call.
+        const CCSLFunction* parameter = m_params;
+        if (!parameter->m_params && parameter->m_line == m_line && parameter->m_id == CSL_FUNCTION_PARAMETER) {
+            executor.PopIntoVariable(parameter->m_paramCount);
+            executor.SetPhase(1);
+        } else if (BindParameters(executor)) {
+            executor.SetPhase(1);
+        }
+    }
     if (!StepParts(executor)) {
         // The result of a function that ends without return.
         executor.Push(0);

@@ -249,6 +249,17 @@ public:
         else
             AssignVariable(kind, variableId, value);
     }
+    // PopIntoVariables(&id, 1), inline for the one-parameter call.
+    [[gnu::always_inline]] void PopIntoVariable(int32 id)
+    {
+        if (!m_bCellVariables || !m_pStack || m_pStack->empty()) {
+            StoreVariable(CSL_ASSIGN, id, Pop());
+            return;
+        }
+        if (int32* cell = GetVariableCell(id))
+            *cell = m_pStack->back();
+        m_pStack->pop_back();
+    }
     // StoreVariable(CSL_ASSIGN, ids[k], Pop()) for k from count - 1 down to 0.
     void PopIntoVariables(const int32* ids, int32 count)
     {

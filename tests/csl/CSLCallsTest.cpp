@@ -275,3 +275,57 @@ TEST(CSLCalls, HandlesOfOtherStoragesStaleOnesAndOnesPastTheEndResolveToNothing)
     host.SetVariableStorage(host.m_Vars.data(), 4);
     EXPECT_EQ(host.ReadReference(own), CSL_INVALID_VALUE);
 }
+
+// One parameter takes its own binding path; it must leave every run exactly
+// as the general binding does: the same lines, levels, cells and stack, with
+// the cells reached directly or through the host, and a parameter declared
+// on another line than its function binds by stepping the chain instead.
+TEST(CSLCalls, AOneParameterFunctionBindsRunByRunLikeTheGeneralForm)
+{
+    struct SRun {
+        bool m_More;
+        int32 m_Line;
+        int32 m_Level;
+        int32 m_Local;
+        std::vector<int32> m_Stack;
+        bool operator==(const SRun&) const = default;
+    };
+    auto trace = [](bool cells, int32 parameterLine) {
+        // function f(a) {           line 2 (a on parameterLine)
+        //   return a * 3; }         line 3
+        // v0 = f(7)                 line 4
+        CTestHost host;
+        if (cells)
+            host.ReachCellsDirectly();
+        host.m_Locals[0] = 99;
+        auto* parameter = new CCSLFunction(parameterLine, CSL_FUNCTION_PARAMETER, Local(0), nullptr, nullptr, nullptr);
+        host.AddFunction(new CCSLFunction(2, 0, 1, parameter, nullptr,
+                                          Stmt(3, STMT_RETURN_VALUE, -1, Expr(3, EXPR_MUL, Var(3, Local(0)), Const(3, 3))),
+                                          false));
+        auto root = Module({Assign(4, 0, CallFn(4, 0, Const(4, 7)))});
+        host.Start(root.get());
+        std::vector<SRun> runs;
+        for (int32 i = 0; i < 20; ++i) {
+            const bool more = host.Run();
+            runs.push_back({more, more && host.GetCurrent() ? host.GetCurrent()->m_line : -1, host.m_curFunctionLevel,
+                            host.m_Locals[0], host.Stack()});
+            if (!more)
+                break;
+        }
+        EXPECT_EQ(host.m_Vars[0], 21);
+        EXPECT_TRUE(host.GetArgumentMarks().empty());
+        return runs;
+    };
+    // The run pattern of the two-parameter call: the argument waits on the
+    // stack when the run reaches line 2 and is bound in that line's run.
+    const std::vector<SRun> sameLine = {
+        {true, 4, -1, 99, {}}, {true, 2, 0, 99, {7}}, {true, 3, 0, 7, {}},
+        {true, 4, 0, 7, {21}}, {true, 1, -1, 7, {}}, {false, -1, -1, 7, {0}},
+    };
+    EXPECT_EQ(trace(false, 2), sameLine);
+    EXPECT_EQ(trace(true, 2), sameLine);
+    const std::vector<SRun> otherLine = trace(false, 1);
+    EXPECT_EQ(trace(true, 1), otherLine);
+    ASSERT_FALSE(otherLine.empty());
+    EXPECT_EQ(otherLine.back(), (SRun{false, -1, -1, 7, {0}}));
+}

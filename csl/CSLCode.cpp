@@ -383,7 +383,7 @@ CSL_HOT void CCSLFunction::StepFunction(CCSLExecutor& executor)
 }
 
 template <class TWalker>
-bool CCSLFunction::StepParts(TWalker& walker)
+CSL_HOT bool CCSLFunction::StepParts(TWalker& walker)
 {
     const int32 phase = walker.GetPhase();
     if (phase == 0 && m_params)

@@ -50,7 +50,7 @@ private:
     bool BindParameters(CCSLExecutor& executor) const;
     // Parameters, declarations, statements in turn; false once all have run.
     template <class TWalker>
-    bool StepParts(TWalker& walker);
+    [[gnu::always_inline]] inline bool StepParts(TWalker& walker);
 };
 
 class CCSLStatement : public GpeExecutable {

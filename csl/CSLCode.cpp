@@ -503,11 +503,11 @@ CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
     case STMT_RETURN_VALUE:
         // The value stays on the stack as the function's result.
         if (phase != 0 || DescendOrZero(executor, 0, m_expr, m_line))
-            executor.PopFrames(false);
+            executor.ReturnFromFunction();
         return;
     case STMT_RETURN:
         executor.Push(0);
-        executor.PopFrames(false);
+        executor.ReturnFromFunction();
         return;
     case STMT_BREAK:
         if (executor.PopFrames(true)) {

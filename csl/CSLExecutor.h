@@ -71,6 +71,21 @@ public:
     // true) to the nearest qualifying frame on an earlier line; true when one
     // was found. Without one the last popped position stays current.
     bool PopFrames(bool toLoop);
+    // PopFrames(false) of a return statement, inline when its function's
+    // frame is on top (a return in the function's own statement list).
+    [[gnu::always_inline]] void ReturnFromFunction()
+    {
+        if (!m_ExecutionStack.empty() && m_State.m_pCode) {
+            const GpeExecutable* top = m_ExecutionStack.back().m_pCode;
+            if (top && top->GetStepKind() == GpeExecutable::STEP_FUNCTION && top->m_line < m_State.m_pCode->m_line) {
+                // The function's frame goes; the caller's saved position resumes.
+                m_ExecutionStack.pop_back();
+                PopFrame();
+                return;
+            }
+        }
+        PopFrames(false);
+    }
     bool IsInInterruptableFunction() const;
     // Records where the arguments of a call begin; returns the stack size.
     [[gnu::always_inline]] int32 MarkArguments()

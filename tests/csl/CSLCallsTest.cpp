@@ -329,3 +329,46 @@ TEST(CSLCalls, AOneParameterFunctionBindsRunByRunLikeTheGeneralForm)
     ASSERT_FALSE(otherLine.empty());
     EXPECT_EQ(otherLine.back(), (SRun{false, -1, -1, 7, {0}}));
 }
+
+// A return straight from the function's statement list leaves the function
+// by a short path; every other place takes the general unwinding. Each place
+// must give the caller the same value and end its runs at the same points.
+TEST(CSLCalls, AReturnResumesTheCallerWhereverItStandsInTheFunction)
+{
+    struct SCase {
+        const char* m_Name;
+        std::function<CCSLStatement*()> m_Body;
+        int32 m_Result;
+        int32 m_After;
+        std::vector<int32> m_Stack;
+        std::vector<int32> m_Lines;
+    };
+    auto ret = [](int32 line) {
+        return Stmt(line, STMT_RETURN_VALUE, -1, Expr(line, EXPR_ADD, Var(line, Local(0)), Const(line, 1)));
+    };
+    const SCase cases[] = {
+        {"first statement", [&] { return ret(3); }, 6, 7, {0}, {6, 2, 3, 6, 7, 1}},
+        {"after an assignment", [&] { return List({Assign(3, 1, Const(3, 9)), ret(4)}); }, 6, 7, {0}, {6, 2, 3, 4, 6, 7, 1}},
+        {"inside an if", [&] { return Stmt(3, STMT_IF, -1, Const(3, 1), ret(4)); }, 6, 7, {0}, {6, 2, 3, 4, 6, 7, 1}},
+        {"inside a loop", [&] { return Stmt(3, STMT_WHILE, -1, Const(3, 1), ret(4)); }, 6, 7, {0}, {6, 2, 3, 4, 6, 7, 1}},
+        // Only a frame on an earlier line qualifies: none does, and the script ends with the value.
+        {"on the function's line", [&] { return ret(2); }, 0, 0, {6}, {6, 2}},
+        {"without a value", [&] { return Stmt(3, STMT_RETURN); }, 0, 7, {0}, {6, 2, 3, 6, 7, 1}},
+    };
+    for (const SCase& c : cases) {
+        // function f(a) {           line 2
+        //   <body> }                lines 2-4
+        // v0 = f(5); v2 = 7         line 6, line 7
+        CTestHost host;
+        host.AddFunction(Function(2, 0, {Local(0)}, c.m_Body()));
+        auto root = Module({Assign(6, 0, CallFn(6, 0, Const(6, 5))), Assign(7, 2, Const(7, 7))});
+        host.Start(root.get());
+        std::vector<int32> lines;
+        while (host.Run() && lines.size() < 50)
+            lines.push_back(host.GetCurrent()->m_line);
+        EXPECT_EQ(host.m_Vars[0], c.m_Result) << c.m_Name;
+        EXPECT_EQ(host.m_Vars[2], c.m_After) << c.m_Name;
+        EXPECT_EQ(host.Stack(), c.m_Stack) << c.m_Name;
+        EXPECT_EQ(lines, c.m_Lines) << c.m_Name;
+    }
+}

@@ -365,8 +365,16 @@ CSL_HOT void CCSLFunction::StepFunction(CCSLExecutor& executor)
         executor.PopFrame();
         return;
     }
-    if (phase == 0 && m_params && BindParameters(executor))
-        executor.SetPhase(1);
+    if (phase == 0 && m_params) {
+        // One parameter, the common case, bound here without the general walk's call.
+        const CCSLFunction* parameter = m_params;
+        if (!parameter->m_params && parameter->m_line == m_line && parameter->m_id == CSL_FUNCTION_PARAMETER) {
+            executor.PopIntoVariable(parameter->m_paramCount);
+            executor.SetPhase(1);
+        } else if (BindParameters(executor)) {
+            executor.SetPhase(1);
+        }
+    }
     if (!StepParts(executor)) {
         // The result of a function that ends without return.
         executor.Push(0);
@@ -375,7 +383,7 @@ CSL_HOT void CCSLFunction::StepFunction(CCSLExecutor& executor)
 }
 
 template <class TWalker>
-bool CCSLFunction::StepParts(TWalker& walker)
+CSL_HOT bool CCSLFunction::StepParts(TWalker& walker)
 {
     const int32 phase = walker.GetPhase();
     if (phase == 0 && m_params)
@@ -495,11 +503,11 @@ CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
     case STMT_RETURN_VALUE:
         // The value stays on the stack as the function's result.
         if (phase != 0 || DescendOrZero(executor, 0, m_expr, m_line))
-            executor.PopFrames(false);
+            executor.ReturnFromFunction();
         return;
     case STMT_RETURN:
         executor.Push(0);
-        executor.PopFrames(false);
+        executor.ReturnFromFunction();
         return;
     case STMT_BREAK:
         if (executor.PopFrames(true)) {
@@ -979,6 +987,12 @@ int32 InlineHeight(const CCSLExpression& node, int32 budget)
 bool CCSLExpression::ComputeInline() const
 {
     return InlineHeight(*this, MAX_INLINE_HEIGHT) > 0;
+}
+
+bool CCSLExpression::LearnInline() const
+{
+    m_inline = ComputeInline() ? 1 : 0;
+    return m_inline != 0;
 }
 
 int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const

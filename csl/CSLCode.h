@@ -50,7 +50,7 @@ private:
     bool BindParameters(CCSLExecutor& executor) const;
     // Parameters, declarations, statements in turn; false once all have run.
     template <class TWalker>
-    bool StepParts(TWalker& walker);
+    [[gnu::always_inline]] inline bool StepParts(TWalker& walker);
 };
 
 class CCSLStatement : public GpeExecutable {
@@ -114,11 +114,10 @@ public:
     // Whether the subtree is pure (constants, variable and global reads,
     // operators) and on this node's line only: its value is computed at once
     // by whoever evaluates it, without steps or frames of its own.
-    bool IsInline() const
+    [[gnu::always_inline]] bool IsInline() const
     {
-        if (m_inline < 0)
-            m_inline = ComputeInline() ? 1 : 0;
-        return m_inline != 0;
+        // The cold first answer is worked out out of line, keeping the callers' loops small.
+        return m_inline < 0 ? LearnInline() : m_inline != 0;
     }
     // The value of an inline subtree.
     int32 EvaluateInline(CCSLExecutor& executor) const;
@@ -145,6 +144,8 @@ public:
 
 private:
     bool ComputeInline() const;
+    // Works out, keeps and answers IsInline's answer.
+    [[gnu::noinline]] bool LearnInline() const;
     // IsInline's answer once known; -1 before. Set children reset it.
     mutable int8 m_inline = -1;
 };

@@ -16,8 +16,16 @@ bool CCSLExecutor::PopFrames(bool toLoop)
     if (!m_State.m_pCode)
         return false;
     const int32 line = m_State.m_pCode->m_line;
+    // The unwinding statement itself (return, break, continue) has nothing pending.
+    bool unwinding = m_State.m_pCode->GetStepKind() == GpeExecutable::STEP_STATEMENT;
+    if (unwinding) {
+        const int32 type = static_cast<const CCSLStatement*>(m_State.m_pCode)->m_type;
+        unwinding = type == STMT_RETURN_VALUE || type == STMT_RETURN || type == STMT_BREAK || type == STMT_CONTINUE;
+    }
     while (!m_ExecutionStack.empty()) {
-        Abandon(m_State);
+        if (!unwinding)
+            Abandon(m_State);
+        unwinding = false;
         PopFrame();
         const GpeExecutable* node = m_State.m_pCode;
         if (!node || node->m_line >= line)

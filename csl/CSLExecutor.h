@@ -71,16 +71,31 @@ public:
     // true) to the nearest qualifying frame on an earlier line; true when one
     // was found. Without one the last popped position stays current.
     bool PopFrames(bool toLoop);
+    // PopFrames(false) of a return statement, inline when its function's
+    // frame is on top (a return in the function's own statement list).
+    [[gnu::always_inline]] void ReturnFromFunction()
+    {
+        if (!m_ExecutionStack.empty() && m_State.m_pCode) {
+            const GpeExecutable* top = m_ExecutionStack.back().m_pCode;
+            if (top && top->GetStepKind() == GpeExecutable::STEP_FUNCTION && top->m_line < m_State.m_pCode->m_line) {
+                // The function's frame goes; the caller's saved position resumes.
+                m_ExecutionStack.pop_back();
+                PopFrame();
+                return;
+            }
+        }
+        PopFrames(false);
+    }
     bool IsInInterruptableFunction() const;
     // Records where the arguments of a call begin; returns the stack size.
-    int32 MarkArguments()
+    [[gnu::always_inline]] int32 MarkArguments()
     {
         const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
         m_ExpressionCountStack.push_back(size);
         return size;
     }
     // Values pushed since the last mark, which it drops; the whole stack without a mark.
-    int32 ArgumentCount()
+    [[gnu::always_inline]] int32 ArgumentCount()
     {
         const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
         if (m_ExpressionCountStack.empty())
@@ -184,7 +199,7 @@ public:
         return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
     }
     // The variable's cell; null for -1, unknown ids, and locals without a function frame.
-    int32* GetVariableCell(int32 variableId)
+    [[gnu::always_inline]] int32* GetVariableCell(int32 variableId)
     {
         if (variableId >= 0)
             return m_VarValues.GetCell(variableId);
@@ -193,7 +208,7 @@ public:
         const int64 slot = -static_cast<int64>(variableId) - 2;
         return slot > INT32_MAX ? nullptr : m_LocalVarValues.GetCell(static_cast<int32>(slot));
     }
-    int32 ReadVariableCell(int32 variableId)
+    [[gnu::always_inline]] int32 ReadVariableCell(int32 variableId)
     {
         const int32* cell = GetVariableCell(variableId);
         return cell ? *cell : CSL_INVALID_VALUE;
@@ -232,7 +247,7 @@ public:
     int32 ReadArrayElement(int32 variableId, int32 index);
     // The code nodes' variable reads and writes: straight to the cells for a
     // host that uses the executor's own cells, else through the host.
-    int32 LoadVariable(int32 variableId)
+    [[gnu::always_inline]] int32 LoadVariable(int32 variableId)
     {
         return m_bCellVariables ? ReadVariableCell(variableId) : GetVariable(variableId);
     }
@@ -248,6 +263,17 @@ public:
             AssignVariableCell(kind, variableId, value);
         else
             AssignVariable(kind, variableId, value);
+    }
+    // PopIntoVariables(&id, 1), inline for the one-parameter call.
+    [[gnu::always_inline]] void PopIntoVariable(int32 id)
+    {
+        if (!m_bCellVariables || !m_pStack || m_pStack->empty()) {
+            StoreVariable(CSL_ASSIGN, id, Pop());
+            return;
+        }
+        if (int32* cell = GetVariableCell(id))
+            *cell = m_pStack->back();
+        m_pStack->pop_back();
     }
     // StoreVariable(CSL_ASSIGN, ids[k], Pop()) for k from count - 1 down to 0.
     void PopIntoVariables(const int32* ids, int32 count)

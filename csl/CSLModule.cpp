@@ -794,10 +794,3 @@ bool CCSLModule::CollectTransferFunctions(int32 fromRevision, int32 toRevision,
     }
     return linked && revision == toRevision;
 }
-
-GpeExecutable* CCSLModule::GetFunctionRoot(int32 index) const
-{
-    if (index < 0 || index >= static_cast<int32>(m_FunctionData.size()))
-        return nullptr;
-    return m_FunctionData[static_cast<size_t>(index)].m_Executable;
-}

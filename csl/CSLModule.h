@@ -148,7 +148,13 @@ public:
         return m_TransferFunctions;
     }
 
-    GpeExecutable* GetFunctionRoot(int32 index) const override;
+    // Inline and final: every local call asks for its function's root.
+    GpeExecutable* GetFunctionRoot(int32 index) const final
+    {
+        if (index < 0 || index >= static_cast<int32>(m_FunctionData.size()))
+            return nullptr;
+        return m_FunctionData[static_cast<size_t>(index)].m_Executable;
+    }
 
     int32 GetParameterCount() const { return m_ParameterCount; }
     int32 GetVarCount() const { return m_VarCount; }

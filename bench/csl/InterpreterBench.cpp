@@ -1,9 +1,10 @@
 // The script interpreter against Lua 5.4 on the same loops: a summing loop,
-// local function calls, an array fill and native calls. Each script is
+// local function calls, an array fill, a fib call tree, nested calls,
+// arithmetic and native calls. Each script is
 // compiled by the bundled grammar from source, as the game loads it, and run
 // by a small host the way the game runs scripts: one Run (one source line)
 // at a time until the script ends. The Lua peer runs the same loops, written
-// the same way (while loops, one local function, one table), in one call.
+// the same way (while loops, the same local functions, one table), in one call.
 // Figures are nanoseconds per loop pass.
 
 #include "bench/Bench.h"
@@ -53,6 +54,51 @@ struct SCase {
     int32 m_Passes;
 };
 
+// A function may not call itself, so the call tree of a recursive fib(20) is
+// built from 21 functions, f(k) calling f(k - 1) and f(k - 2); a pass is one call.
+SCase FibCase()
+{
+    constexpr int32 depth = 20;
+    constexpr int32 rounds = 10;
+    std::string csl = "module Fib()\n{\n    var i = 0\n    var s = 0\n";
+    std::string lua;
+    int64 calls[depth + 1] = {};
+    for (int32 k = 0; k <= depth; ++k) {
+        const std::string f = "f" + std::to_string(k);
+        const std::string body = k < 2 ? std::to_string(k)
+                                       : "f" + std::to_string(k - 1) + "() + f" + std::to_string(k - 2) + "()";
+        calls[k] = k < 2 ? 1 : 1 + calls[k - 1] + calls[k - 2];
+        csl += "    function " + f + "()\n    {\n        return " + body + "\n    }\n";
+        lua += "local function " + f + "()\n    return " + body + "\nend\n";
+    }
+    const std::string top = "f" + std::to_string(depth);
+    csl += "    while (i < " + std::to_string(rounds) + ")\n    {\n        s = s + " + top +
+           "()\n        i++\n    }\n    return s\n}\n";
+    lua += "local i, s = 0, 0\nwhile i < " + std::to_string(rounds) + " do\n    s = s + " + top +
+           "()\n    i = i + 1\nend\nreturn s\n";
+    return {"fib(20) call tree", "Fib", csl, lua, static_cast<int32>(calls[depth] * rounds)};
+}
+
+// Calls nested 40 deep, each passing its argument on: d(k)(n) answers d(k - 1)(n + 1); a pass is one call.
+SCase DeepCase()
+{
+    constexpr int32 depth = 40;
+    constexpr int32 rounds = PASSES / depth;
+    std::string csl = "module Deep()\n{\n    var i = 0\n    var s = 0\n";
+    std::string lua;
+    for (int32 k = 0; k < depth; ++k) {
+        const std::string body = k == 0 ? "n" : "d" + std::to_string(k - 1) + "(n + 1)";
+        csl += "    function d" + std::to_string(k) + "(n)\n    {\n        return " + body + "\n    }\n";
+        lua += "local function d" + std::to_string(k) + "(n)\n    return " + body + "\nend\n";
+    }
+    const std::string top = "d" + std::to_string(depth - 1);
+    csl += "    while (i < " + std::to_string(rounds) + ")\n    {\n        s = s + " + top +
+           "(i)\n        i++\n    }\n    return s\n}\n";
+    lua += "local i, s = 0, 0\nwhile i < " + std::to_string(rounds) + " do\n    s = s + " + top +
+           "(i)\n    i = i + 1\nend\nreturn s\n";
+    return {"nested calls 40 deep", "Deep", csl, lua, rounds * depth};
+}
+
 std::vector<SCase> Cases()
 {
     const std::string n = std::to_string(PASSES);
@@ -74,6 +120,16 @@ std::vector<SCase> Cases()
          "local a = {}\nlocal r = 0\nwhile r < " + std::to_string(PASSES / 1000) +
              " do\n    local i = 0\n    while i < 1000 do\n        a[i] = i\n        i = i + 1\n    end\n"
              "    r = r + 1\nend\nreturn a[999]\n",
+         PASSES},
+        FibCase(),
+        DeepCase(),
+        {"arithmetic", "Arith",
+         "module Arith()\n{\n    var i = 0\n    var a = 1\n    var b = 2\n    var c = 3\n    while (i < " + n +
+             ")\n    {\n        a = (a * 3 + i) % 1000\n        b = (b + a * 7) / 3 % 5000\n"
+             "        c = (c * 5 - a + 1000) % 999\n        i++\n    }\n    return a + b + c\n}\n",
+         "local i, a, b, c = 0, 1, 2, 3\nwhile i < " + n +
+             " do\n    a = (a * 3 + i) % 1000\n    b = (b + a * 7) // 3 % 5000\n"
+             "    c = (c * 5 - a + 1000) % 999\n    i = i + 1\nend\nreturn a + b + c\n",
          PASSES},
         {"native calls", "Natives",
          "module Natives()\n{\n    var i = 0\n    var s = 0\n    while (i < " + n +

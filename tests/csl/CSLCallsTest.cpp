@@ -275,3 +275,100 @@ TEST(CSLCalls, HandlesOfOtherStoragesStaleOnesAndOnesPastTheEndResolveToNothing)
     host.SetVariableStorage(host.m_Vars.data(), 4);
     EXPECT_EQ(host.ReadReference(own), CSL_INVALID_VALUE);
 }
+
+// One parameter takes its own binding path; it must leave every run exactly
+// as the general binding does: the same lines, levels, cells and stack, with
+// the cells reached directly or through the host, and a parameter declared
+// on another line than its function binds by stepping the chain instead.
+TEST(CSLCalls, AOneParameterFunctionBindsRunByRunLikeTheGeneralForm)
+{
+    struct SRun {
+        bool m_More;
+        int32 m_Line;
+        int32 m_Level;
+        int32 m_Local;
+        std::vector<int32> m_Stack;
+        bool operator==(const SRun&) const = default;
+    };
+    auto trace = [](bool cells, int32 parameterLine) {
+        // function f(a) {           line 2 (a on parameterLine)
+        //   return a * 3; }         line 3
+        // v0 = f(7)                 line 4
+        CTestHost host;
+        if (cells)
+            host.ReachCellsDirectly();
+        host.m_Locals[0] = 99;
+        auto* parameter = new CCSLFunction(parameterLine, CSL_FUNCTION_PARAMETER, Local(0), nullptr, nullptr, nullptr);
+        host.AddFunction(new CCSLFunction(2, 0, 1, parameter, nullptr,
+                                          Stmt(3, STMT_RETURN_VALUE, -1, Expr(3, EXPR_MUL, Var(3, Local(0)), Const(3, 3))),
+                                          false));
+        auto root = Module({Assign(4, 0, CallFn(4, 0, Const(4, 7)))});
+        host.Start(root.get());
+        std::vector<SRun> runs;
+        for (int32 i = 0; i < 20; ++i) {
+            const bool more = host.Run();
+            runs.push_back({more, more && host.GetCurrent() ? host.GetCurrent()->m_line : -1, host.m_curFunctionLevel,
+                            host.m_Locals[0], host.Stack()});
+            if (!more)
+                break;
+        }
+        EXPECT_EQ(host.m_Vars[0], 21);
+        EXPECT_TRUE(host.GetArgumentMarks().empty());
+        return runs;
+    };
+    // The run pattern of the two-parameter call: the argument waits on the
+    // stack when the run reaches line 2 and is bound in that line's run.
+    const std::vector<SRun> sameLine = {
+        {true, 4, -1, 99, {}}, {true, 2, 0, 99, {7}}, {true, 3, 0, 7, {}},
+        {true, 4, 0, 7, {21}}, {true, 1, -1, 7, {}}, {false, -1, -1, 7, {0}},
+    };
+    EXPECT_EQ(trace(false, 2), sameLine);
+    EXPECT_EQ(trace(true, 2), sameLine);
+    const std::vector<SRun> otherLine = trace(false, 1);
+    EXPECT_EQ(trace(true, 1), otherLine);
+    ASSERT_FALSE(otherLine.empty());
+    EXPECT_EQ(otherLine.back(), (SRun{false, -1, -1, 7, {0}}));
+}
+
+// A return straight from the function's statement list leaves the function
+// by a short path; every other place takes the general unwinding. Each place
+// must give the caller the same value and end its runs at the same points.
+TEST(CSLCalls, AReturnResumesTheCallerWhereverItStandsInTheFunction)
+{
+    struct SCase {
+        const char* m_Name;
+        std::function<CCSLStatement*()> m_Body;
+        int32 m_Result;
+        int32 m_After;
+        std::vector<int32> m_Stack;
+        std::vector<int32> m_Lines;
+    };
+    auto ret = [](int32 line) {
+        return Stmt(line, STMT_RETURN_VALUE, -1, Expr(line, EXPR_ADD, Var(line, Local(0)), Const(line, 1)));
+    };
+    const SCase cases[] = {
+        {"first statement", [&] { return ret(3); }, 6, 7, {0}, {6, 2, 3, 6, 7, 1}},
+        {"after an assignment", [&] { return List({Assign(3, 1, Const(3, 9)), ret(4)}); }, 6, 7, {0}, {6, 2, 3, 4, 6, 7, 1}},
+        {"inside an if", [&] { return Stmt(3, STMT_IF, -1, Const(3, 1), ret(4)); }, 6, 7, {0}, {6, 2, 3, 4, 6, 7, 1}},
+        {"inside a loop", [&] { return Stmt(3, STMT_WHILE, -1, Const(3, 1), ret(4)); }, 6, 7, {0}, {6, 2, 3, 4, 6, 7, 1}},
+        // Only a frame on an earlier line qualifies: none does, and the script ends with the value.
+        {"on the function's line", [&] { return ret(2); }, 0, 0, {6}, {6, 2}},
+        {"without a value", [&] { return Stmt(3, STMT_RETURN); }, 0, 7, {0}, {6, 2, 3, 6, 7, 1}},
+    };
+    for (const SCase& c : cases) {
+        // function f(a) {           line 2
+        //   <body> }                lines 2-4
+        // v0 = f(5); v2 = 7         line 6, line 7
+        CTestHost host;
+        host.AddFunction(Function(2, 0, {Local(0)}, c.m_Body()));
+        auto root = Module({Assign(6, 0, CallFn(6, 0, Const(6, 5))), Assign(7, 2, Const(7, 7))});
+        host.Start(root.get());
+        std::vector<int32> lines;
+        while (host.Run() && lines.size() < 50)
+            lines.push_back(host.GetCurrent()->m_line);
+        EXPECT_EQ(host.m_Vars[0], c.m_Result) << c.m_Name;
+        EXPECT_EQ(host.m_Vars[2], c.m_After) << c.m_Name;
+        EXPECT_EQ(host.Stack(), c.m_Stack) << c.m_Name;
+        EXPECT_EQ(lines, c.m_Lines) << c.m_Name;
+    }
+}

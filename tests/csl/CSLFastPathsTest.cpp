@@ -4,6 +4,7 @@
 
 #include "CSLDirTestSupport.h"
 #include "CSLTestHost.h"
+#include "CSLTreeCompare.h"
 
 #include <climits>
 #include <functional>
@@ -233,4 +234,49 @@ TEST(CSLFastPaths, OperatorsOverLeavesComputedInPlaceMatchTheirOwnStep)
                             EXPECT_EQ(inPlace.m_Vars[3], expected) << what;
                         }
                     }
+}
+
+// Whether an expression is computed in place is worked out once and kept: the
+// kept answer follows a changed operand, and a tree read back from its saved
+// form answers as the tree it was written from, asked before or not.
+TEST(CSLFastPaths, TheKeptInlineAnswerFollowsChangedOperandsAndReadBackTrees)
+{
+    struct SCase {
+        const char* m_Name;
+        std::function<CCSLExpression*()> m_Make;
+        bool m_Inline;
+    };
+    const SCase cases[] = {
+        {"operator over leaves", [] { return Expr(2, EXPR_ADD, Var(2, 0), Const(2, 1)); }, true},
+        {"nested operators", [] { return Expr(2, EXPR_MUL, Expr(2, EXPR_SUB, Var(2, 0), Const(2, 3)), Var(2, 1)); },
+         true},
+        {"operand on another line", [] { return Expr(2, EXPR_ADD, Var(2, 0), Var(3, 1)); }, false},
+        {"call operand", [] { return Expr(2, EXPR_ADD, Var(2, 0), CallFn(2, 0)); }, false},
+        {"element read", [] { return Element(2, 4, Expr(2, EXPR_ADD, Var(2, 0), Const(2, 1)), 3); }, true},
+    };
+    for (const SCase& c : cases)
+        for (const bool binary : {false, true})
+            for (const bool askedBefore : {false, true}) {
+                const std::string what = std::string(c.m_Name) + (binary ? ", binary" : ", text") +
+                                         (askedBefore ? ", asked before saving" : "");
+                std::unique_ptr<CCSLExpression> tree(c.m_Make());
+                if (askedBefore) {
+                    EXPECT_EQ(tree->IsInline(), c.m_Inline) << what;
+                }
+                const std::string bytes = WriteTree(*tree, "Expression", binary);
+                CCSLExpression copy;
+                ASSERT_TRUE(ReadTree(bytes, "Expression", copy, binary)) << what;
+                EXPECT_EQ(copy.IsInline(), c.m_Inline) << what;
+                EXPECT_EQ(copy.IsInline(), c.m_Inline) << what << ", asked again";
+                EXPECT_EQ(tree->IsInline(), c.m_Inline) << what;
+            }
+
+    std::unique_ptr<CCSLExpression> sum(Expr(2, EXPR_ADD, Var(2, 0), Const(2, 1)));
+    EXPECT_TRUE(sum->IsInline());
+    sum->SetOperand2(CallFn(2, 0));
+    EXPECT_FALSE(sum->IsInline());
+    sum->SetOperand2(Const(2, 1));
+    EXPECT_TRUE(sum->IsInline());
+    sum->SetOperand(Var(5, 0));
+    EXPECT_FALSE(sum->IsInline());
 }

@@ -5,7 +5,9 @@
 // repetition, drawing one frame in QUOR_BENCH_DRAW_EVERY (10 by default; 1
 // draws every frame). Prints the wall time and the driver's CPU time (user and
 // system, all its threads) per game minute, and the run's digest, which
-// must be the same in every repetition.
+// must be the same in every repetition. The wall line is always on the
+// real clock: with QUOR_BENCH_CPU=1 the bench clock is this process's own CPU,
+// and this process only waits for the driver.
 
 #include "bench/Bench.h"
 
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 double ChildrenCpuSeconds()
 {
@@ -86,9 +94,9 @@ int main()
     bool failed = false;
     for (int rep = 0; rep < Bench::Repetitions(); ++rep) {
         const double cpuBefore = ChildrenCpuSeconds();
-        const double start = Bench::Now();
+        const double start = WallSeconds();
         const std::string digest = RunMinutes(folder, minutes, drawEvery);
-        const double seconds = Bench::Seconds(start);
+        const double seconds = WallSeconds() - start;
         failed |= digest.empty();
         digests.insert(digest);
         wall.push_back(seconds * 1000.0 / minutes);

@@ -39,24 +39,33 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
     return static_cast<bool>(in.read(text.data(), size));
 }
 
-// The text without the elements of those names.
+// The text without the elements of those names. Each name's next opening
+// tag is kept until the cut passes it: searching every name again from each
+// cut made the network peer's digests of a whole savegame quadratic.
 inline std::string WithoutElements(const std::string& text, const std::vector<const char*>& names)
 {
+    std::vector<std::string> openings;
+    std::vector<size_t> next;
+    for (const char* candidate : names) {
+        openings.push_back(std::string("<") + candidate + ">");
+        next.push_back(text.find(openings.back()));
+    }
     std::string kept;
     size_t from = 0;
     for (;;) {
         size_t open = std::string::npos;
-        const char* name = nullptr;
-        for (const char* candidate : names) {
-            const size_t at = text.find(std::string("<") + candidate + ">", from);
-            if (at < open) {
-                open = at;
-                name = candidate;
+        size_t chosen = 0;
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (next[i] != std::string::npos && next[i] < from)
+                next[i] = text.find(openings[i], from);
+            if (next[i] < open) {
+                open = next[i];
+                chosen = i;
             }
         }
         if (open == std::string::npos)
             break;
-        const std::string closing = std::string("</") + name + ">";
+        const std::string closing = std::string("</") + names[chosen] + ">";
         const size_t close = text.find(closing, open);
         if (close == std::string::npos)
             break;

@@ -71,10 +71,12 @@ bool SerializeGrowingValue(CGrowingManager::SGrowingEntry& entry, CInOut& ar)
     }
     if (!ar.HasElement("v"))
         return false;
+    // Only the element's absence is a failure: a record read with missing
+    // members still counts as read.
     ar.BeginElement("v");
-    const bool ok = entry.Serialize(ar);
+    entry.Serialize(ar);
     ar.EndElement("v");
-    return ok;
+    return true;
 }
 
 bool SerializeGrowingMap(CInOut& ar, std::map<int32, CGrowingManager::SGrowingEntry>& map)

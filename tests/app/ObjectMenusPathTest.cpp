@@ -1,5 +1,5 @@
 // The island information bar in the running program on the bundled map:
-// over the start island it names the island and shows the island's
+// over the start island it names the island's city and shows the island's
 // fertilities in the balancing's "FertilityOrder", a hovered one lending the
 // fertility button its tool tip, and its vein; over the harbour guild's
 // island it says there is no deposit; a mine built on the start island's
@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "ExploreSupport.h"
 #include "IslandCommandSupport.h"
+#include "LabelInFrameSupport.h"
 #include "ObjectAimSupport.h"
 #include "PathSupport.h"
 #include "ProgramFrames.h"
@@ -23,6 +24,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -47,6 +49,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -103,6 +106,20 @@ int32 RunStartIsland(const std::string& commandLine)
         return Fail(6, "the bar does not name the start island under the camera");
     if (name->GetTextElement().GetTextSize().m_Width <= 0)
         return Fail(7, "the island's name label shows no text");
+    // The label reads "Island <city>" with the city name player 0's Kontor
+    // drew from the bundled names when the map was laid out.
+    CIsland* start = world->GetIsland(kStartIsland);
+    const CZQStringW city = start ? start->GetCityName(0) : CZQStringW();
+    if (city.IsEmpty())
+        return Fail(14, "player 0's city on the start island has no name");
+    std::string words = "Island";
+    for (char16_t c : std::u16string_view(city.GetString()))
+        if (c != u' ')
+            words.push_back(static_cast<char>(c));
+    if (!program.FramesUntil(5, [&] { return QuorTest::ShownWords(*name) == words; })) {
+        std::fprintf(stderr, "shown '%s', expected '%s'\n", QuorTest::ShownWords(*name).c_str(), words.c_str());
+        return Fail(15, "the bar does not read the island's city name");
+    }
     // The island's own list in the balancing's order.
     std::vector<int32> island;
     for (const CIslandFertility& entry : record->GetFertilities())

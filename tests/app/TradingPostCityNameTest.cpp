@@ -15,11 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 constexpr int32 kWarehouse = 101001;
-// A text the bundled localisation has.
-constexpr uint32 kNameText = 303510;
 
 class TradingPostCityNameTest : public CLevelStartFixture
 {
@@ -73,29 +74,33 @@ TEST_F(TradingPostCityNameTest, APostNamesItsCityUnlessTheOwnerGaveItOne)
     CHandle* warehouse = nullptr;
     CIsland* island = OwnIsland(warehouse);
     ASSERT_NE(island, nullptr);
-    // The bundled balancing gives the name pools no text range: the map's
-    // warehouse found no name to draw. The test gives the warehouses' pool one.
-    EXPECT_TRUE(island->GetCityName(0).IsEmpty());
+    // The map's warehouse named its city from its pool's bundled names.
     const CPropertyDataObject* objectData = warehouse->GetPropertyData()->GetObject();
     ASSERT_NE(objectData, nullptr);
-    auto& range = const_cast<NamePoolIDEntry&>(g_pGUIBalancing->GetNamePoolIDs(objectData->GetNamePool()));
-    const NamePoolIDEntry saved = range;
-    range.m_minTextID = range.m_maxTextID = kNameText;
-    CZQStringW text;
-    ASSERT_TRUE(CGUICore::GetInstance()->GetTextEngine()->FindText(kNameText, text));
+    const NamePoolIDEntry& range = g_pGUIBalancing->GetNamePoolIDs(objectData->GetNamePool());
+    ASSERT_LE(range.m_minTextID, range.m_maxTextID);
+    std::vector<CZQStringW> pool;
+    for (int32 guid = range.m_minTextID; guid <= range.m_maxTextID; ++guid) {
+        CZQStringW text;
+        ASSERT_TRUE(CGUICore::GetInstance()->GetTextEngine()->FindText(static_cast<uint32>(guid), text)) << guid;
+        pool.push_back(text);
+    }
+    const auto inPool = [&](const CZQStringW& name) {
+        return std::find(pool.begin(), pool.end(), name) != pool.end();
+    };
+    EXPECT_TRUE(inPool(island->GetCityName(0)));
 
     struct SCase {
         const char16_t* m_Name;
         bool m_Temporary;
         bool m_Kept;
     };
-    // No name yet, a temporary one, one the player gave.
-    const SCase cases[] = {{nullptr, false, false}, {u"Temp", true, false}, {u"Port", false, true}};
+    // A temporary name, one the player gave.
+    const SCase cases[] = {{u"Temp", true, false}, {u"Port", false, true}};
     int32 spot = 0;
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "temporary " << c.m_Temporary << " kept " << c.m_Kept);
-        if (c.m_Name)
-            island->SetCityName(0, CZQStringW(c.m_Name), c.m_Temporary);
+        island->SetCityName(0, CZQStringW(c.m_Name), c.m_Temporary);
         CFixedVector3 at;
         ASSERT_TRUE(SpotOnIsland(*island, *warehouse, spot++, at));
         ASSERT_GT(World()->CreateObjectHID("", 0, "", 0, &at, 0, kWarehouse, 0, 0), 0);
@@ -104,16 +109,11 @@ TEST_F(TradingPostCityNameTest, APostNamesItsCityUnlessTheOwnerGaveItOne)
             EXPECT_EQ(after, CZQStringW(c.m_Name));
             continue;
         }
-        EXPECT_FALSE(after.IsEmpty());
-        if (c.m_Name) {
-            EXPECT_NE(after, CZQStringW(c.m_Name));
-        }
+        EXPECT_TRUE(inPool(after));
         EXPECT_EQ(warehouse->GetHandleName(), after) << "the island's first warehouse bears the name";
         // A drawn name is no longer temporary: a further post keeps it.
         ASSERT_TRUE(SpotOnIsland(*island, *warehouse, spot++, at));
         ASSERT_GT(World()->CreateObjectHID("", 0, "", 0, &at, 0, kWarehouse, 0, 0), 0);
         EXPECT_EQ(island->GetCityName(0), after);
-        island->SetCityName(0, CZQStringW(u"Reset"), true);
     }
-    range = saved;
 }

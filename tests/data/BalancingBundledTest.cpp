@@ -2,6 +2,8 @@
 // tuning group the game reads holds what the first playable game needs.
 
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsObject.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDefinitions.h"
@@ -372,5 +374,35 @@ TEST_F(BalancingBundledTest, TheWebLinksAreLabelledPlaceholderPagesOfTheReserved
         EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
         const size_t host = address.find('/', 8);
         EXPECT_NE(address.substr(8, host - 8).find("quor4.invalid"), std::string::npos) << address;
+    }
+}
+
+// Every name pool a bundled object draws from names something: its range in
+// the GUI balancing holds only GUIDs with English texts, each name once, so
+// a city, ship or army drawing its default name never comes out empty.
+TEST_F(BalancingBundledTest, EveryNamePoolOfABundledObjectHasDistinctTextsForItsWholeRange)
+{
+    const std::map<int32, std::string> texts = ReadEnglishGameTexts();
+    ASSERT_FALSE(texts.empty());
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    std::set<int32> pools;
+    for (const auto& [guid, asset] : m_Assets.GetAssets())
+        if (const CPropertyDataObject* object = asset->GetObject(); object && object->GetNamePool() != 0)
+            pools.insert(object->GetNamePool());
+    // The warehouses', the ships' and the troops' pools.
+    EXPECT_EQ(pools, (std::set<int32>{NamePoolFromName("OccidentWarehouse", -1), NamePoolFromName("OccidentShip", -1),
+                                      NamePoolFromName("OccidentArmy", -1)}));
+    for (int32 pool : pools) {
+        SCOPED_TRACE(pool);
+        const NamePoolIDEntry& range = g_pGUIBalancing->GetNamePoolIDs(pool);
+        ASSERT_GT(range.m_minTextID, 0);
+        ASSERT_LE(range.m_minTextID, range.m_maxTextID);
+        std::set<std::string> names;
+        for (int32 guid = range.m_minTextID; guid <= range.m_maxTextID; ++guid) {
+            const auto found = texts.find(guid);
+            ASSERT_NE(found, texts.end()) << guid;
+            EXPECT_FALSE(found->second.empty()) << guid;
+            EXPECT_TRUE(names.insert(found->second).second) << found->second;
+        }
     }
 }

@@ -182,6 +182,33 @@ TEST(GrowingMapForm, ReadsLowerCaseNamesTheLastValueOfAKeyAndRefusesAnEmptyMap)
     EXPECT_TRUE(none.empty());
 }
 
+TEST(GrowingMapForm, OneValueElementReadsAsReadWhenPresentEvenWithMembersMissingAndFailsOnlyWhenAbsent)
+{
+    struct SCase {
+        const char* m_Text;
+        bool m_Read;
+        int64 m_Size;
+    };
+    const SCase cases[] = {
+        {"<e><v><GrowingStartSize>1</GrowingStartSize><GrowingSize>9</GrowingSize><GrowingStart>3</GrowingStart>"
+         "<GrowingDuration>4</GrowingDuration><GrowingType><GrowType>GrowByHeight</GrowType></GrowingType></v></e>",
+         true, 9},
+        // No growth kind: the record is incomplete, the element is there.
+        {"<e><v><GrowingSize>9</GrowingSize></v></e>", true, 9},
+        {"<e><w><GrowingSize>9</GrowingSize></w></e>", false, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Text);
+        CTestMemoryFile file(c.m_Text);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, false));
+        ASSERT_TRUE(archive.BeginElement("e"));
+        CGrowingManager::SGrowingEntry entry;
+        EXPECT_EQ(SerializeGrowingValue(entry, archive), c.m_Read);
+        EXPECT_EQ(entry.m_GrowingSize, c.m_Size);
+    }
+}
+
 TEST_F(GrowingManagerTest, TheWorldsSavegameHoldsTheRunningGrowthsAndAnEmptyMapLoads)
 {
     Time() = 50000;

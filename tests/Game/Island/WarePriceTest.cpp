@@ -15,6 +15,7 @@
 #include "Game/Island/Warehouse.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,30 @@ TEST_F(WarePriceTest, BaseScaledAndRangeOfGoodsItemsAndAssets)
         EXPECT_EQ(low, c.low) << c.key;
         EXPECT_EQ(high, c.high) << c.key;
     }
+}
+
+TEST_F(WarePriceTest, AWaresIndexAndItsGUIDMapBothWaysAndOtherValuesPassUnchanged)
+{
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    const int32 wood = ProductFromName("Wood", -1);
+    // The bundled balancing's "ProductIconGUID" of wood.
+    EXPECT_EQ(GetWareGUID(wood), 130001);
+    EXPECT_EQ(GetWareIndex(130001), wood);
+    int32 mapped = 0;
+    for (int32 product = 1; product < kWareCount; ++product) {
+        const int32 guid = GetWareGUID(product);
+        if (guid == 0)
+            continue;
+        ++mapped;
+        EXPECT_EQ(GetWareIndex(guid), product) << product;
+    }
+    EXPECT_GT(mapped, 60);
+    // A GUID or a value outside 0..67 is no index: it passes unchanged.
+    for (int32 value : {-1, kWareCount, 130001, 1100})
+        EXPECT_EQ(GetWareGUID(value), value) << value;
+    // An index or an unknown GUID names no ware.
+    for (int32 value : {wood, 999999, -1})
+        EXPECT_EQ(GetWareIndex(value), -1) << value;
 }
 
 TEST_F(WarePriceTest, TheUnitPriceScalesByTheTradersPercentageAndIsClamped)

@@ -124,7 +124,31 @@ bool IsThreadIdAlive(DWORD threadId)
 {
     if (threadId == 0)
         return false;
-    // Signal 0 only asks whether the thread exists in this process.
+    // A joined thread's kernel task lingers for a moment after the join
+    // returns, so existing is not enough: one that has begun to exit
+    // (the kernel's exiting flag in its status line) has ended.
+    char path[64];
+    std::snprintf(path, sizeof(path), "/proc/self/task/%u/stat", static_cast<unsigned>(threadId));
+    if (FILE* file = std::fopen(path, "r")) {
+        char line[1024] = {};
+        const size_t length = std::fread(line, 1, sizeof(line) - 1, file);
+        std::fclose(file);
+        line[length] = 0;
+        // The name in parentheses may hold spaces; the fields follow its end.
+        const char* rest = std::strrchr(line, ')');
+        char state = 0;
+        unsigned long flags = 0;
+        if (rest && std::sscanf(rest + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) == 2) {
+            constexpr unsigned long kExiting = 0x4;
+            return state != 'Z' && state != 'X' && (flags & kExiting) == 0;
+        }
+        // Nothing to read: the task went away after the open.
+        return false;
+    }
+    if (errno == ENOENT)
+        return false;
+    // Without the task folder, signal 0 only asks whether the thread exists
+    // in this process.
     return ::syscall(SYS_tgkill, ::getpid(), static_cast<pid_t>(threadId), 0) == 0;
 }
 

@@ -144,6 +144,8 @@ CWorldManager::~CWorldManager()
     // The objects go first: their tear-down may still ask for their island.
     ReleaseAllObjects();
     DeleteIslands();
+    // The islands' shared sub-demand lists end with the world they served.
+    CWarehouse::ClearSubDemandLists();
     delete m_GrowingManager;
     delete m_FeedbackGridManager;
     delete m_ThirdPartyManager;

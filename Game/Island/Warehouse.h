@@ -210,6 +210,9 @@ public:
     // data's "Categories": per item its building GUID, then its ware, each
     // when not 0. Every island's construction calls it.
     static void FillSubDemandLists();
+    // Empties every list: the end of a game's world, so that the next game
+    // of the same program run fills them anew without the former additions.
+    static void ClearSubDemandLists();
 
 private:
     // Shared by all warehouses of the process: every participant fills and

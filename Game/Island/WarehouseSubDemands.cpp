@@ -45,3 +45,10 @@ void CWarehouse::FillSubDemandLists()
         }
     }
 }
+
+void CWarehouse::ClearSubDemandLists()
+{
+    const std::lock_guard<std::mutex> lock(s_SubDemandLock);
+    for (std::vector<int32>& list : s_SubDemandLists)
+        list.clear();
+}

@@ -245,20 +245,43 @@ TEST(CrashHandlerDeathTest, TwoThreadsCrashingTogetherGiveOneEntryAndOneDump)
 
 // The start-up's walk costs no symbol reading: the debug information is read
 // by the first crash walk (the death tests below read its source lines).
+// The information is read once per process, so the steps run in a process of
+// their own (a re-started test program), whatever ran before in this one.
 TEST(CrashHandler, StartupStackWalkSetsTheFlagWithoutReadingSymbols)
 {
-    ASSERT_FALSE(Platform::IsDebugInformationRead()) << "each test runs in a process of its own";
-    g_CallStackAvailable = 0;
-    EXPECT_TRUE(EnableCrashCallStack());
-    EXPECT_EQ(g_CallStackAvailable, 1);
-    EXPECT_FALSE(Platform::IsDebugInformationRead());
-    CZQString text;
-    CZQStackWalker* walker = CZQStackWalker::Instance();
-    walker->m_OutputText = &text;
-    EXPECT_TRUE(walker->ShowCallstack());
-    walker->m_OutputText = nullptr;
-    EXPECT_TRUE(Platform::IsDebugInformationRead());
-    EXPECT_NE(std::string(text.GetString()).find("CrashHandlerTest.cpp"), std::string::npos) << text.GetString();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Each step that goes wrong leaves with its own code and says so.
+            auto say = [](const std::string& line) {
+                const std::string whole = line + "\n";
+                [[maybe_unused]] const ssize_t written = write(2, whole.data(), whole.size());
+            };
+            auto check = [&say](bool holds, int code, const char* what) {
+                if (!holds) {
+                    say("step " + std::to_string(code) + " failed: " + what);
+                    _exit(code);
+                }
+            };
+            check(!Platform::IsDebugInformationRead(), 10, "nothing read before the walk");
+            g_CallStackAvailable = 0;
+            check(EnableCrashCallStack(), 11, "the start-up walk succeeds");
+            check(g_CallStackAvailable == 1, 12, "the walk sets the flag");
+            check(!Platform::IsDebugInformationRead(), 13, "the start-up walk reads no symbols");
+            CZQString text;
+            CZQStackWalker* walker = CZQStackWalker::Instance();
+            walker->m_OutputText = &text;
+            const bool shown = walker->ShowCallstack();
+            walker->m_OutputText = nullptr;
+            check(shown, 14, "the call stack is shown");
+            check(Platform::IsDebugInformationRead(), 15, "showing it reads the symbols");
+            if (std::string(text.GetString()).find("CrashHandlerTest.cpp") == std::string::npos) {
+                say(text.GetString());
+                check(false, 16, "the shown stack names this file");
+            }
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -86,6 +86,9 @@ TEST(GameInfoDebugOutputTest, TheSoundChannelsSwitchTheSoundStatisticsAndShowThe
 {
     CSoundManager* sound = CSoundManager::GetInstance();
     ASSERT_NE(sound, nullptr);
+    // The manager is the process's one: a test before this one in the same
+    // process may have left its back end running.
+    sound->Shutdown();
     CGameInfoDebugOutput page;
     struct SCase {
         const char* m_Channel;

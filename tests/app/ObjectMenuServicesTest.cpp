@@ -233,6 +233,21 @@ TEST_F(ObjectMenuServicesTest, TheSubDemandListsFollowTheCategoriesAndTakeANewEn
     EXPECT_EQ(CWarehouse::GetSubDemandList(7), expected);
 }
 
+// The lists are shared by the islands of one world: a later game of the same
+// program run starts from the balancing data, without the former game's
+// additions.
+TEST_F(ObjectMenuServicesTest, ALaterGameStartsTheSubDemandListsAnew)
+{
+    const std::vector<int32> filled = CWarehouse::GetSubDemandList(7);
+    constexpr int32 kNewBuilding = 987654;
+    CWarehouse::AddSubDemand(kNewBuilding, 7);
+    ASSERT_NE(CWarehouse::GetSubDemandList(7), filled);
+    StopGame();
+    EXPECT_TRUE(CWarehouse::GetSubDemandList(7).empty()) << "the world's end empties them";
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    EXPECT_EQ(CWarehouse::GetSubDemandList(7), filled);
+}
+
 // The economy script asks a house about a public building with a demand
 // category: a building that serves the house's level joins that category's
 // sub-demands once; one that serves nothing there, or a question without a

@@ -34,14 +34,18 @@ build="${QUOR_SANITIZE_BUILD_DIR:-$root/build-sanitize-${sanitizers//,/-}}"
 jobs="${QUOR_SANITIZE_JOBS:-$(nproc)}"
 # Sanitized program runs hold about 1.1 GB each, the longest saved-game run
 # 3.2 GB: without a job count of its own the test run keeps to what the
-# memory holds, so the kernel kills no test for want of it.
+# memory free when the tests start holds (other work on the machine
+# included), so the kernel kills no test for want of it.
 test_jobs="$jobs"
-if [ -z "${QUOR_SANITIZE_JOBS:-}" ]; then
-  mem_kb=$(awk '/^MemTotal:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+limit_test_jobs_by_memory() {
+  [ -n "${QUOR_SANITIZE_JOBS:-}" ] && return 0
+  local mem_kb by_memory
+  mem_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
   by_memory=$(( mem_kb / (2048 * 1024) ))
   [ "$by_memory" -lt 1 ] && by_memory=1
   [ "$by_memory" -lt "$test_jobs" ] && test_jobs="$by_memory"
-fi
+  echo "sanitize: $test_jobs test jobs ($(( mem_kb / 1024 )) MB free)"
+}
 
 fuzz=OFF
 case "$sanitizers" in
@@ -94,12 +98,14 @@ case "$sanitizers" in
     filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|TextTagsInGame[A-Za-z]*PathTest|ClothRendererWorkersTest|UsercontentListTest|StrategyMapNotices|WindowShownRecord|ToolBarPauseThreadTest)\.|WithAndWithoutWorkers/ParticleSimulateJobs\.[A-Za-z]*|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*|EffectLoadingTest\.RenderObjectsMadeWhileTheLoaderReadsStaySound|EffectRendererWorkers\.[A-Za-z]*|InfobarTest\.RegistrationOnOneThreadAndLookUpsOnAnotherShareTheLock|TradeIndicatorTest\.ShowAndRenderFromTwoThreadsKeepOneState|TextEngineTest\.LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp|AmbientConditionTest\.CountingWhileTheListenerMovesRacesWithNothing|ObjectListMenuTest\.TheGameJobAddsAndRemovesWhileTheGUISorts|MiniMapWrapperTest\.TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem)'
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     cd "$build"
+    limit_test_jobs_by_memory
     ctest --output-on-failure -j "$test_jobs" --timeout 300 -R "$filter" "$@"
     ;;
   *)
     cmake --build "$build" -j "$jobs"
     "$root/tools/seed-test-costs.sh" "$build"
     cd "$build"
+    limit_test_jobs_by_memory
     ctest --output-on-failure -j "$test_jobs" --timeout 300 "$@"
     ;;
 esac

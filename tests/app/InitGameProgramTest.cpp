@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,12 +45,17 @@ struct SRun
 };
 
 // One headless run with "/level <level>" in the copy of the game folder;
-// prepare may change the copy first.
+// prepare may change the copy first. A run that changes it has a copy of its
+// own: the shared copy serves the later tests of the process, which would
+// otherwise read the changed files.
 SRun RunLevel(const char* level, const std::function<void(const fs::path&)>& prepare = {})
 {
     SRun run;
     CTempHome home;
-    const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    std::optional<QuorTest::CPristineGameFolder> own;
+    if (prepare)
+        own.emplace(QUOR_GAME_DIR);
+    const fs::path game = own ? fs::current_path() : QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
     if (prepare)
         prepare(game);
     const fs::path output = home.Path("output.txt");
@@ -146,6 +152,11 @@ TEST(InitGameProgramTest, DamagedDataFilesAreNamedOnceAndTheGameRunsOn)
         EXPECT_EQ(count, 1u) << damaged.m_File << "\n" << run.m_Output;
     }
     EXPECT_NE(run.m_Footprints.find("Damaged data file: "), std::string::npos);
+    // The shared copy, which later tests of the process play in, is whole.
+    const fs::path shared = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    for (const auto& damaged : cases)
+        EXPECT_EQ(ReadWhole(shared / damaged.m_File), ReadWhole(fs::path(QUOR_GAME_DIR) / damaged.m_File))
+            << damaged.m_File;
 }
 
 // A world or island file cut off inside an element fails the level start as a

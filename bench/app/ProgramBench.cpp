@@ -370,8 +370,9 @@ int ChildTick(const std::string& level, int32 fromMs, int32 toMs)
 
 int Child(const std::string& kind, const std::vector<std::string>& args)
 {
-    // Nothing of the run's end is measured: the child leaves without the
-    // shut-down sequence, its threads with it.
+    // Nothing of the run's end is measured: each case prints its figures
+    // before its app is torn down, and the child leaves without the exit
+    // handlers, its threads with it.
     int status = 2;
     if (kind == "start")
         status = ChildStart();

@@ -1,19 +1,23 @@
-// A tornado through the program's own start on the bundled map: a Twister
-// object made through the object manager beside the player's warehouse is
-// a render object on the tornado configuration, whose disaster node makes
-// the tornado, places it every frame and submits it to the disaster
-// renderer; with the technique colours the funnel is in the program's back
-// buffer around the tornado's foot, and the camera near it sees the storm
-// darkness rise, while 300 units away it stays at 0. The script's wreckage
-// spot at the foot gives the tornado six pieces, which come down, rest and
-// go back to its pools. A thunderstorm whose radius and density the script
-// sets rains around the camera's target with drops, the cloud deck and the
-// painted ripple map until its object is removed, when the map is cleared
-// once. A sandstorm keeps its particle count and draws one
-// batch a frame.
+// The three disasters as a played game meets them, each on a small bundled
+// sea whose level script brings its disaster up two seconds in (the map
+// script's visual cataclysm), the disaster's own script steering it from
+// there; the test only starts the program, looks through the camera and
+// reads. A twister over the sea is a render object on the tornado
+// configuration, whose disaster node makes the tornado, places it at its
+// object every frame and submits it to the disaster renderer; with the
+// technique colours the funnel is in the program's back buffer around the
+// tornado's foot, and the camera near it sees the storm darkness rise, while
+// 90 units away, over the open sea, it stays at 0. Where its walk ends the
+// script leaves a wreckage spot: six pieces, which come down, rest and go
+// back to the tornado's pools while it lingers. A thunderstorm whose radius
+// and density its script takes from the map rains around the camera's
+// target with drops, the cloud deck and the painted ripple map, fades out
+// and goes, when the map is cleared once. A sandstorm of the map's radius
+// keeps its particle count, draws one batch a frame, fades out and goes.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
+#include "ObjectClickSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
@@ -21,14 +25,11 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
-#include "Components2/GOP/PropertyMesh.h"
-#include "al/ALObjectPoolManager.h"
 #include "Game/Island/PropertyDisaster.h"
-#include "Game/KIEngine/KIAPI.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
-#include "app/GameJobs.h"
+#include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "platform/Clock.h"
 #include "render/core/RenderEngine.h"
@@ -47,7 +48,6 @@
 #include "render/disaster/Tornado.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderManager.h"
-#include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -68,6 +68,13 @@ public:
     using CGameApp::ShutDownSequence;
 };
 
+// The map script's visual cataclysms belong to player 15.
+constexpr int32 kScriptPlayer = 15;
+// The program's first frames of each run, up to its game's first second.
+constexpr int32 kStartFrames = 600;
+// The disasters come up two seconds in: within 40 frames of that second.
+constexpr int32 kComingUpFrames = 40;
+
 // The one tornado the disaster renderer was given this frame, else null.
 CTornadoEffect* SubmittedTornado(CRenderEngine& engine)
 {
@@ -84,6 +91,16 @@ CTornadoEffect* SubmittedTornado(CRenderEngine& engine)
     return count == 1 ? found : nullptr;
 }
 
+// The map script's disaster of the GUID, with its disaster property; null
+// while there is none.
+CPropertyDisaster* ScriptDisaster(CWorldManager& world, int32 guid, CHandle** object = nullptr)
+{
+    auto* handle = dynamic_cast<CHandle*>(QuorTest::FindPlayersObject(world, guid, kScriptPlayer));
+    if (object)
+        *object = handle;
+    return handle ? dynamic_cast<CPropertyDisaster*>(handle->GetProperty(PROPERTYTYPE_DISASTER)) : nullptr;
+}
+
 int32 RunTwister(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -95,7 +112,7 @@ int32 RunTwister(const std::string& commandLine)
         return 3;
     app.BeginFrameLoop();
     CProgramFrames run(app, clock);
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+    if (!run.Until(kStartFrames, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
     const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
@@ -108,32 +125,34 @@ int32 RunTwister(const std::string& commandLine)
     CALCameraHandle* camera = layer ? layer->GetCameraHandle() : nullptr;
     if (!world || !engine || !disasters || !shaders || !camera)
         return 5;
-    // Beside the local player's warehouse.
-    constexpr int32 kWarehouse = 101001;
+    // The level script's twister over the sea south-west of the island.
     constexpr int32 kTwister = 109802;
-    CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
-            warehouse = dynamic_cast<CHandle*>(object);
-    if (!warehouse)
+    CHandle* twister = nullptr;
+    if (!run.Until(kComingUpFrames, [&] { return ScriptDisaster(*world, kTwister, &twister) != nullptr; }))
         return 6;
-    CFixedVector3 at = warehouse->m_Position;
-    at.m_x += 12 << 12;
-    const int32 hid = world->CreateObjectHID("", 0, "", game->m_CurPlayerID, &at, 0, kTwister, 0, 0);
-    if (hid <= 0)
-        return 7;
+    const int32 hid = twister->m_ID;
     float foot[3];
-    at.ToFloat(foot);
+    twister->m_Position.ToFloat(foot);
+    std::fprintf(stderr, "twister %d came up at %d ms at %g %g\n", hid, CProgramFrames::GameTime(), foot[0], foot[2]);
+    // The script's area "TwisterSea" has its middle at (10, 50).
+    if (std::fabs(foot[0] - 10.0f) > 1.0f || std::fabs(foot[2] - 50.0f) > 1.0f)
+        return 7;
     engine->m_pDevice->GetShaderDefines()->AddDefine("DISASTER_TECHNIQUE_COLOURS", "1");
     shaders->ReloadAllShaders();
-    // 40 units from the foot, looking at it.
-    const float eye[3] = {foot[0] - 28.0f, 28.0f, foot[2]};
-    const float target[3] = {foot[0], 8.0f, foot[2]};
-    camera->SetEyeAndTarget(eye, target);
+    // 40 units from the walking foot, looking at it.
+    const auto lookAtTheFoot = [&] {
+        CBaseObject* walking = world->FindObject(hid);
+        if (!walking)
+            return false;
+        walking->m_Position.ToFloat(foot);
+        const float eye[3] = {foot[0] - 28.0f, 28.0f, foot[2]};
+        const float target[3] = {foot[0], 8.0f, foot[2]};
+        camera->SetEyeAndTarget(eye, target);
+        return true;
+    };
     CTornadoEffect* tornado = nullptr;
     if (!run.Until(120, [&] {
-            holdGame();
-            tornado = SubmittedTornado(*engine);
+            tornado = lookAtTheFoot() ? SubmittedTornado(*engine) : nullptr;
             return tornado && tornado->GetDustBatches() > 2;
         }))
         return 8;
@@ -160,36 +179,28 @@ int32 RunTwister(const std::string& commandLine)
     std::fprintf(stderr, "funnel pixels %d of %u x %u\n", funnel, width, height);
     if (funnel < 20)
         return 12;
-    // The script's wreckage spot of kind 0 at the twister: six pieces, which
-    // come down on the island or the sea, rest and go back to the tornado's
-    // pools. The layer forwards it with the twister's pooled update.
-    holdGame();
-    CScriptStack spot {hid, 0, 0, 0, 0};
-    if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_TWISTER_PARAMETER, 4, true, spot))
-        return 14;
+    // Where its thirty-second walk ends the script leaves a wreckage spot of
+    // kind 0: six pieces, which come down on the island or the sea, rest and
+    // go back to the tornado's pools while the twister lingers (the map's
+    // script lets it linger two minutes). The layer forwards the spot with
+    // the twister's pooled update.
     int32 frames = 0;
-    if (!run.Until(30, [&] {
-            holdGame();
+    if (!run.Until(360, [&] {
             ++frames;
-            tornado = SubmittedTornado(*engine);
+            tornado = lookAtTheFoot() ? SubmittedTornado(*engine) : nullptr;
             return tornado && tornado->m_SpotsReceived > 0;
-        })) {
-        CHandle* twister = GetHandleByHID(hid, world);
-        const auto* mesh = twister ? static_cast<const CPropertyMesh*>(twister->GetProperty(PROPERTYTYPE_MESH)) : nullptr;
-        CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(layer);
-        std::fprintf(stderr, "no spot: twister %d, mesh %d, interpolated %d, render id %d, key %d\n", twister ? 1 : 0,
-                     mesh ? 1 : 0, mesh && mesh->IsInterpolated() ? 1 : 0, mesh ? mesh->GetRenderObjectID() : -2,
-                     mesh && pools ? pools->FindRenderIDByKey(mesh->GetRenderObjectID()) : -2);
+        }))
         return 15;
-    }
-    std::fprintf(stderr, "spots %d after %d frames, pieces %zu\n", tornado->m_SpotsReceived, frames,
-                 tornado->GetWreckage().size());
+    std::fprintf(stderr, "spots %d after %d frames at %g %g, pieces %zu\n", tornado->m_SpotsReceived, frames, foot[0],
+                 foot[2], tornado->GetWreckage().size());
     if (tornado->m_SpotsReceived != 1 || tornado->GetWreckage().size() != CTornadoEffect::kPiecesPerSpot)
         return 19;
+    // The walk took the twister north-east: 12 tiles east, 18 north.
+    if (std::fabs(foot[0] - 22.0f) > 1.5f || std::fabs(foot[2] - 32.0f) > 1.5f)
+        return 20;
     bool landed = false;
     bool rested = false;
-    if (!run.Until(1500, [&] {
-            holdGame();
+    if (!run.Until(1100, [&] {
             tornado = SubmittedTornado(*engine);
             if (!tornado)
                 return false;
@@ -208,20 +219,30 @@ int32 RunTwister(const std::string& commandLine)
         tornado->GetFreeWreckageStates() != tornado->GetWreckageStatesMade())
         return 18;
     // Far from the camera: no darkness.
-    const float farEye[3] = {foot[0] - 328.0f, 28.0f, foot[2]};
-    const float farTarget[3] = {foot[0] - 300.0f, 8.0f, foot[2]};
+    if (!world->FindObject(hid))
+        return 21;
+    const float farEye[3] = {foot[0] + 62.0f, 28.0f, foot[2]};
+    const float farTarget[3] = {foot[0] + 90.0f, 8.0f, foot[2]};
     camera->SetEyeAndTarget(farEye, farTarget);
     run.Run(3);
     holdGame();
-    if (disasters->GetEnvironment().m_StormDarkness != 0.0f)
+    if (disasters->GetEnvironment().m_StormDarkness != 0.0f) {
+        const CCamera* view = nullptr;
+        if (auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)))
+            view = cameras->GetActiveCamera();
+        std::fprintf(stderr, "far darkness %g, target %g %g, foot %g %g\n", disasters->GetEnvironment().m_StormDarkness,
+                     view ? view->GetTarget()[0] : 0.0f, view ? view->GetTarget()[2] : 0.0f, foot[0], foot[2]);
         return 13;
+    }
     app.ShutDownSequence();
     return 0;
 }
 
-// A thunderstorm of radius 40 and density 100 around the camera's target:
-// its records set by the script reach the storm, which brings full rain, the
-// falling drops and the cloud deck; once the object is gone the rain stops.
+// The map's thunderstorm: its script gives it the radius of its map area
+// (39 units, not the balancing's 24) and fades it in to full density; with
+// the camera's target at its centre the storm brings full rain, the falling
+// drops and the cloud deck; it fades out, and once the object is gone the
+// rain stops.
 int32 RunThunderstorm(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -233,7 +254,7 @@ int32 RunThunderstorm(const std::string& commandLine)
         return 3;
     app.BeginFrameLoop();
     CProgramFrames run(app, clock);
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+    if (!run.Until(kStartFrames, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
     const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
@@ -246,43 +267,30 @@ int32 RunThunderstorm(const std::string& commandLine)
     CALCameraHandle* camera = layer ? layer->GetCameraHandle() : nullptr;
     if (!world || !engine || !disasters || !renderer || !camera)
         return 5;
-    constexpr int32 kWarehouse = 101001;
+    // The water at level 3 from the settings file: the ripple map exists.
+    if (!engine->m_pSettings ||
+        engine->m_pSettings->GetRecord().m_Settings[CDisasterRainRipples::kWaterSetting] != 3)
+        return 14;
+    CDisasterRainRipples* ripples = renderer->GetRainRipples();
+    if (!ripples || !renderer->GetRippleMap())
+        return 15;
     constexpr int32 kThunderstorm = 109803;
-    CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
-            warehouse = dynamic_cast<CHandle*>(object);
-    if (!warehouse)
+    CHandle* storm = nullptr;
+    CPropertyDisaster* property = nullptr;
+    if (!run.Until(kComingUpFrames, [&] { return (property = ScriptDisaster(*world, kThunderstorm, &storm)); }))
         return 6;
-    CFixedVector3 at = warehouse->m_Position;
-    const int32 hid = world->CreateObjectHID("", 0, "", game->m_CurPlayerID, &at, 0, kThunderstorm, 0, 0);
-    if (hid <= 0)
-        return 7;
+    const int32 hid = storm->m_ID;
     float centre[3];
-    at.ToFloat(centre);
+    storm->m_Position.ToFloat(centre);
+    std::fprintf(stderr, "thunderstorm %d came up at %d ms at %g %g\n", hid, CProgramFrames::GameTime(), centre[0],
+                 centre[2]);
     // Above the clouds, looking down through the deck at the storm's centre.
     const float eye[3] = {centre[0] - 30.0f, 100.0f, centre[2]};
     const float target[3] = {centre[0], 2.0f, centre[2]};
     camera->SetEyeAndTarget(eye, target);
-    run.Run(3);
-    holdGame();
-    // The water at level 3: the ripple map exists.
-    if (!engine->m_pSettings)
-        return 14;
-    RenderSettingsRecord settings = engine->m_pSettings->GetRecord();
-    settings.m_Settings[CDisasterRainRipples::kWaterSetting] = 3;
-    engine->ApplySettings(settings, 1);
-    CDisasterRainRipples* ripples = renderer->GetRainRipples();
-    if (!ripples || !renderer->GetRippleMap())
-        return 15;
-    CScriptStack radius {hid, 40 << 12};
-    CScriptStack density {hid, 100};
-    if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_RADIUS, 1, true, radius) ||
-        !CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_DENSITY, 1, true, density))
-        return 8;
-    if (!run.Until(60, [&] {
-            holdGame();
-            return disasters->GetEnvironment().m_RainAmount == 1.0f;
+    if (!run.Until(100, [&] {
+            property = ScriptDisaster(*world, kThunderstorm);
+            return property && disasters->GetEnvironment().m_RainAmount == 1.0f;
         })) {
         const CCamera* view = nullptr;
         if (auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)))
@@ -292,6 +300,10 @@ int32 RunThunderstorm(const std::string& commandLine)
                      view ? view->GetTarget()[2] : 0.0f, centre[0], centre[2]);
         return 9;
     }
+    std::fprintf(stderr, "full rain at %d ms: radius %lld, density %d\n", CProgramFrames::GameTime(),
+                 static_cast<long long>(property->m_Radius), property->Density);
+    if (property->m_Radius != (int64(39) << 12) || property->Density != 100)
+        return 8;
     const int32 drops = renderer->GetRainDrops()->GetBatchesDrawn();
     const int32 decks = renderer->GetCloudLayer()->GetDeckDraws();
     run.Run(10);
@@ -309,16 +321,22 @@ int32 RunThunderstorm(const std::string& commandLine)
     // While it rains the ripple map is painted, not the dry grey.
     if (ripples->m_Cleared || ripples->GetPaintedFrames() <= 0)
         return 16;
-    world->RemoveObjectByHID(hid);
-    if (!run.Until(10, [&] {
-            holdGame();
+    // Fifteen seconds at full strength, then two of fading: the rain thins
+    // out, and once the script has removed the object it stops.
+    bool thinned = false;
+    if (!run.Until(260, [&] {
+            const float rain = disasters->GetEnvironment().m_RainAmount;
+            thinned = thinned || (rain > 0.0f && rain < 1.0f);
             // A pooled render object stays as a spare: it is no longer drawn.
-            return disasters->GetEnvironment().m_RainAmount == 0.0f && renderer->GetObjects().empty();
+            return !world->FindObject(hid) && rain == 0.0f && renderer->GetObjects().empty();
         })) {
-        std::fprintf(stderr, "after the removal: rain %g, submitted %zu\n", disasters->GetEnvironment().m_RainAmount,
-                     renderer->GetObjects().size());
+        std::fprintf(stderr, "at the end: object %d, rain %g, submitted %zu\n", world->FindObject(hid) ? 1 : 0,
+                     disasters->GetEnvironment().m_RainAmount, renderer->GetObjects().size());
         return 13;
     }
+    std::fprintf(stderr, "gone at %d ms, thinned %d\n", CProgramFrames::GameTime(), thinned ? 1 : 0);
+    if (!thinned)
+        return 18;
     // Dry: the map is cleared to the neutral grey and then left alone.
     run.Run(1);
     holdGame();
@@ -334,9 +352,10 @@ int32 RunThunderstorm(const std::string& commandLine)
     return 0;
 }
 
-// A sandstorm of radius 20 beside the warehouse: its records reach the
-// storm, which keeps its particle count for the settings' detail level
-// and draws one sprite batch a drawn frame.
+// The map's sandstorm over the Kontor: its script gives it the radius of its
+// map area (18 units, not the balancing's 20) and full density; the storm
+// keeps its particle count for that radius at the settings' detail level,
+// draws one sprite batch a drawn frame, fades out and goes.
 int32 RunSandstorm(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -348,7 +367,7 @@ int32 RunSandstorm(const std::string& commandLine)
         return 3;
     app.BeginFrameLoop();
     CProgramFrames run(app, clock);
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+    if (!run.Until(kStartFrames, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
     const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
@@ -360,42 +379,47 @@ int32 RunSandstorm(const std::string& commandLine)
     CALCameraHandle* camera = layer ? layer->GetCameraHandle() : nullptr;
     if (!world || !engine || !renderer || !camera || !engine->m_pSettings)
         return 5;
-    constexpr int32 kWarehouse = 101001;
     constexpr int32 kSandstorm = 109804;
-    CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
-            warehouse = dynamic_cast<CHandle*>(object);
-    if (!warehouse)
+    constexpr float kRadius = 18.0f;
+    CHandle* storm = nullptr;
+    CPropertyDisaster* property = nullptr;
+    if (!run.Until(kComingUpFrames, [&] { return (property = ScriptDisaster(*world, kSandstorm, &storm)); }))
         return 6;
-    CFixedVector3 at = warehouse->m_Position;
-    const int32 hid = world->CreateObjectHID("", 0, "", game->m_CurPlayerID, &at, 0, kSandstorm, 0, 0);
-    if (hid <= 0)
-        return 7;
+    const int32 hid = storm->m_ID;
     float centre[3];
-    at.ToFloat(centre);
+    storm->m_Position.ToFloat(centre);
+    std::fprintf(stderr, "sandstorm %d came up at %d ms at %g %g\n", hid, CProgramFrames::GameTime(), centre[0],
+                 centre[2]);
+    // The middle of the area is the Kontor's place.
+    if (std::fabs(centre[0] - 32.5f) > 0.5f || std::fabs(centre[2] - 39.5f) > 0.5f)
+        return 7;
     const float eye[3] = {centre[0] - 30.0f, 25.0f, centre[2]};
     camera->SetEyeAndTarget(eye, centre);
-    run.Run(3);
-    holdGame();
-    CScriptStack radius {hid, 20 << 12};
-    CScriptStack density {hid, 100};
-    if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_RADIUS, 1, true, radius) ||
-        !CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_DENSITY, 1, true, density))
-        return 8;
+    const auto drawnSandstorm = [&]() -> CSandstormEffect* {
+        CSandstormEffect* sand = nullptr;
+        for (CRenderObject* object : renderer->GetObjects())
+            if (auto* drawn = dynamic_cast<CDisasterSandstormRenderObject*>(object))
+                sand = drawn->m_pEffect;
+        return sand;
+    };
     CSandstormEffect* sand = nullptr;
-    if (!run.Until(60, [&] {
-            holdGame();
-            sand = nullptr;
-            for (CRenderObject* object : renderer->GetObjects())
-                if (auto* storm = dynamic_cast<CDisasterSandstormRenderObject*>(object))
-                    sand = storm->m_pEffect;
-            return sand && sand->m_Radius == 20.0f && sand->m_BatchesDrawn > 0;
+    if (!run.Until(100, [&] {
+            sand = drawnSandstorm();
+            property = ScriptDisaster(*world, kSandstorm);
+            return sand && property && property->Density == 100 && sand->m_Radius == kRadius &&
+                   sand->m_BatchesDrawn > 0;
         }))
         return 9;
+    // A frame for the full density to reach the storm.
+    run.Run(2);
+    holdGame();
+    sand = drawnSandstorm();
+    if (!sand || property->m_Radius != (int64(18) << 12))
+        return 12;
     const int32 level = std::clamp(engine->m_pSettings->GetRecord().m_Settings[18], 0, 2);
-    const size_t expected = size_t(CSandstormEffect::ParticleCount(20.0f, sand->m_Settings.density, level));
-    std::fprintf(stderr, "sand particles %zu (expected %zu at level %d)\n", sand->m_Particles.size(), expected, level);
+    const size_t expected = size_t(CSandstormEffect::ParticleCount(kRadius, sand->m_Settings.density, level));
+    std::fprintf(stderr, "sand particles %zu (expected %zu at level %d), intensity %g\n", sand->m_Particles.size(),
+                 expected, level, sand->m_Intensity);
     if (sand->m_Particles.size() != expected || expected == 0)
         return 10;
     const int32 before = sand->m_BatchesDrawn;
@@ -406,27 +430,45 @@ int32 RunSandstorm(const std::string& commandLine)
     // The program draws a frame each step.
     if (drawn != 5)
         return 11;
+    // Its fifteen seconds at full strength and two of fading: then the
+    // script removes it, and no sandstorm is drawn.
+    if (!run.Until(260, [&] { return !world->FindObject(hid) && !drawnSandstorm(); }))
+        return 13;
+    std::fprintf(stderr, "gone at %d ms\n", CProgramFrames::GameTime());
     app.ShutDownSequence();
     return 0;
 }
 
-using DisasterStartPathTest = CProgramStartOnDevice<>;
+// The start with the water at level 3, as a player's settings file sets it.
+class CWaterAtThreeStart : public CProgramStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CProgramStartFixture::SetUp();
+        SaveSettings([](CInitFile& settings) { settings.SetQualityValue(kWaterQualityIndex, 3); });
+    }
+    // The quality index of the render side's water setting.
+    static constexpr int32 kWaterQualityIndex = 19;
+};
+
+using DisasterStartPathTest = CProgramStartOnDevice<CWaterAtThreeStart>;
 
 } // namespace
 
-TEST_P(DisasterStartPathTest, ATwisterBesideTheWarehouseDrawsItsFunnelDarkensTheSceneNearTheCameraAndFlingsWreckage)
+TEST_P(DisasterStartPathTest, ATwisterOfTheMapsScriptDrawsItsFunnelDarkensTheSceneNearTheCameraAndFlingsWreckage)
 {
-    ExpectBundledMapRunEndsWell(RunTwister, 240);
+    ExpectLevelRunEndsWell(RunTwister, 300, "data/maps/TwisterIsle.www");
 }
 
-TEST_P(DisasterStartPathTest, AThunderstormAroundTheCameraRainsWithDropsAndCloudsUntilItIsRemoved)
+TEST_P(DisasterStartPathTest, AThunderstormOfTheMapsScriptRainsWithDropsAndCloudsAroundTheCameraUntilItGoes)
 {
-    ExpectBundledMapRunEndsWell(RunThunderstorm, 120);
+    ExpectLevelRunEndsWell(RunThunderstorm, 150, "data/maps/ThunderIsle.www");
 }
 
-TEST_P(DisasterStartPathTest, ASandstormBesideTheWarehouseKeepsThePartsParticleCountAndDrawsOneBatchAFrame)
+TEST_P(DisasterStartPathTest, ASandstormOfTheMapsScriptKeepsThePartsParticleCountDrawsOneBatchAFrameAndGoes)
 {
-    ExpectBundledMapRunEndsWell(RunSandstorm, 120);
+    ExpectLevelRunEndsWell(RunSandstorm, 150, "data/maps/SandIsle.www");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, DisasterStartPathTest, kStartDevices, StartDeviceName);

@@ -505,11 +505,13 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     End();
 }
 
-// Charts that always fail, each sent off by a new trade ship west of the
-// exit: a survivable failure comes back damaged and with the reward, a
-// damage percentage of 0 loses the ship to its wreck parts, and a ship
-// that stops before the border starts its time there. Equal durations give
-// exactly that time away.
+// Charts that always fail: a survivable failure comes back damaged and with
+// the reward, a damage percentage of 0 loses the ship to its wreck parts,
+// and a ship that stops before the border starts its time there. Equal
+// durations give exactly that time away. The storm and the maelstrom chart
+// are the Kontor's, loaded by the map's trade ship, which sails off with
+// each in turn; the Kontor holds no second storm chart, so the stopped ship
+// is still made west of the exit and given its chart.
 TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedShipStartsItsTimeWhereItStops)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -518,27 +520,41 @@ TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedS
         int32 chart;
         int32 stopAfter; // ticks after the start; -1: never stopped
         bool survives;
+        bool mapShip;
     } rows[] = {
-        {"storm", kStormChart, -1, true},
-        {"maelstrom", kMaelstromChart, -1, false},
-        {"blocked", kStormChart, 4, true},
+        {"storm", kStormChart, -1, true, true},
+        {"blocked", kStormChart, 4, true, false},
+        {"maelstrom", kMaelstromChart, -1, false, true},
     };
+    const CHandle* trader = Find(kTradeShip, 0);
+    ASSERT_NE(trader, nullptr);
+    const int32 traderHID = trader->m_ID;
+    ASSERT_TRUE(SailToKontor(traderHID)) << "the trade ship lies at the Kontor";
+    // Its smoke pots leave their slot, as the ship menu's remove button posts
+    // it, so that both charts find a slot: an expedition empties the holds.
+    const int32 smoke = ScriptsSmokePots(traderHID);
+    ASSERT_GE(smoke, 0);
+    m_Control->PostGameCommand({OBJECTCMD_ITEM_SLOT, 3, traderHID, 0, smoke});
+    ASSERT_TRUE(Tick());
+    ASSERT_EQ(ItemsOf(trader)->GetSlotItem(smoke), 0) << "the smoke pots left their slot";
+    ASSERT_GE(LoadItem(traderHID, kStormChart), 0) << "the storm chart went into a slot of the ship";
+    ASSERT_GE(LoadItem(traderHID, kMaelstromChart), 0) << "the maelstrom chart went into a slot of the ship";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const int32 hid = TraderNearTheExit(row.stopAfter >= 0 ? 96 * kTile : 118 * kTile);
+        const int32 hid = row.mapShip ? traderHID : TraderNearTheExit(96 * kTile);
         ASSERT_NE(GetHandleByHID(hid), nullptr);
         CHandle* ship = GetHandleByHID(hid);
         const int32 maxHitpoints = ship->GetMaxHitpoints();
         const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
         const size_t wrecks = QueryObjectsOfGUID(kWreckParts, -1).size();
-        const int32 id = PutChartAndSendOff(hid, row.chart);
+        const int32 id = row.mapShip ? SendOff(hid, row.chart) : PutChartAndSendOff(hid, row.chart);
         ASSERT_NE(id, 0);
         if (row.stopAfter >= 0) {
             for (int32 tick = 0; tick < row.stopAfter; ++tick)
                 ASSERT_TRUE(Tick());
             ASSERT_TRUE(WalkingOf(ship)->Stop());
         }
-        const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 400);
+        const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 2000);
         ASSERT_GE(awayAt, 0);
         ASSERT_NE(Expedition(id), nullptr);
         ASSERT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);

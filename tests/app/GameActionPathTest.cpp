@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "LevelStartTestSupport.h"
+#include "IslandCommandSupport.h"
 #include "TradeShipSupport.h"
 
 #include "Game/Actions/GameActionBoardingShip.h"
@@ -851,11 +852,34 @@ TEST_F(GameActionPathTest, TheSimpleKindsAnswerTheirResultCodes)
     EXPECT_TRUE(first.second->Stop());
     EXPECT_EQ(record->CountPlaceholderFertilities(), 1) << "the seed's place is free again";
     fertilities.resize(before);
-    // A construction plan whose time ends before the building is finished destroys it.
-    CFixedVector3 at = kontor->m_Position;
-    at.m_x -= 6 * kTile;
-    const int32 house = World()->CreateObjectHID("", 0, "", 0, &at, 0, kHouse, 0, 0);
-    ASSERT_NE(GetHandleByHID(house), nullptr);
+    // A construction plan whose time ends before the building is finished
+    // destroys it: the house is one the player builds on its start island,
+    // placed as the build menu's placement window posts it.
+    // The start ship's first hold, its wood, goes ashore first, as its
+    // unload click posts it: the house costs wood.
+    const CHandle* startShip = Find(QuorTest::kStartShipGUID, 0);
+    auto* shipProperty =
+        startShip ? dynamic_cast<CPropertyShip*>(startShip->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    ASSERT_NE(shipProperty, nullptr);
+    for (int32 tick = 0; tick < 600 && shipProperty->GetFirstTradePartner() != HomeKontor()->m_ID; ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_EQ(shipProperty->GetFirstTradePartner(), HomeKontor()->m_ID) << "the start ship lies at the Kontor";
+    const int32 wood = CargoOf(startShip)->GetSlot(0).m_amount;
+    ASSERT_TRUE(Load(startShip->m_ID, 0, -wood, 0));
+    ASSERT_LT(CargoOf(startShip)->GetSlot(0).m_amount, wood) << "wood went ashore";
+    CIsland* home = World()->GetIsland(kHomeIsland);
+    CFixedVector3 at;
+    ASSERT_TRUE(home && QuorTest::FindFreePlace(*World(), *home, 0, kHouse, -1, at)) << "a free place for a house";
+    const std::vector<CHandle*> housesBefore = QueryObjectsOfGUID(kHouse, 0);
+    m_Control->PostGameCommand(QuorTest::TestedBuildCommand(*World(), kHomeIsland, 0, {kHouse, at}));
+    int32 house = 0;
+    for (int32 tick = 0; tick < 5 && house == 0; ++tick) {
+        ASSERT_TRUE(Tick());
+        for (const CHandle* built : QueryObjectsOfGUID(kHouse, 0))
+            if (std::find(housesBefore.begin(), housesBefore.end(), built) == housesBefore.end())
+                house = built->m_ID;
+    }
+    ASSERT_NE(GetHandleByHID(house), nullptr) << "the build command built the house";
     auto plan = start(kPlan, GAMEACTION_CONSTRUCTIONPLAN, kontor->m_ID, house);
     EXPECT_EQ(plan.first, GAMEACTIONRESULT_RUNNING);
     EXPECT_NE(GetHandleByHID(house)->m_HandleFlags & CHandle::HANDLEFLAG_ITEM_CONTAINER, 0);

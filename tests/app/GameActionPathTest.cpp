@@ -1,10 +1,14 @@
-// Item and talent actions in the running game on the bundled map: the item
-// is used through the object command the main control posts, the action
-// runs in the world manager's tick, ends by its time event and is kept by a
-// savegame; the talents are upgraded and used through the console's lines.
+// Item and talent actions in the running game on the bundled map: the item,
+// which the map's start script gives a ship or which a ship that sailed to
+// player 0's Kontor loads there, is used through the object command the
+// main control posts, the action runs in the world manager's tick, ends by
+// its time event and is kept by a savegame; the talents are upgraded and
+// used through the console's lines.
 
 #include "AppTestSupport.h"
 #include "LevelStartTestSupport.h"
+#include "IslandCommandSupport.h"
+#include "TradeShipSupport.h"
 
 #include "Game/Actions/GameActionBoardingShip.h"
 #include "Game/Actions/GameActionExpedition.h"
@@ -18,7 +22,9 @@
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Island/TradeLogEntry.h"
@@ -46,6 +52,9 @@ using QuestWorld::QueryObjectsOfGUID;
 
 constexpr int32 kUseItem = 0x50000012;
 constexpr int32 kTradeShip = 104001;
+constexpr int32 kRaiders = 28;
+constexpr int32 kHomeIsland = 1;
+constexpr int32 kGroupMove = 0x70000020;
 constexpr int32 kWarship = 110000;
 constexpr int32 kBoardingWarship = 110010;
 constexpr int32 kSmokePots = 20012;
@@ -106,12 +115,92 @@ protected:
     }
     // The item in the slot, used through the object command.
     void Use(int32 hid, int32 slot, int32 target) { m_Control->PostGameCommand({kUseItem, 3, hid, slot, target}); }
-    // A free spot of open water for ships, with room around it.
-    bool OpenWater(CFixedVector2& at) { return FindOpenWater(16 * kTile, at); }
-    int32 Ship(int32 guid, int32 player, const CFixedVector2& at, int64 dz)
+    // The ship sails to the spot, as a right click on the water there sends
+    // it (the move order of a group of one).
+    void SailTo(int32 hid, const CFixedVector3& at)
     {
-        const CFixedVector3 position(at.m_x, 0, at.m_z + dz);
-        return World()->CreateObjectHID("", 0, "", player, &position, 90 * kTile, guid, 0, 0);
+        m_Control->PostGameCommand({kGroupMove, 4, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), 1, hid});
+    }
+    // Ticks until the ship is within the distance of the spot and has stopped;
+    // false when it is not within the bound.
+    bool TicksUntilThere(int32 hid, const CFixedVector3& at, int64 within, int32 bound)
+    {
+        for (int32 tick = 0; tick < bound; ++tick) {
+            const CHandle* ship = GetHandleByHID(hid);
+            if (!ship)
+                return false;
+            const CFixedVector2 now(ship->m_Position.m_x, ship->m_Position.m_z);
+            if (CFixedVector2::Distance(now, CFixedVector2(at.m_x, at.m_z)) <= within && !WalkingOf(ship)->IsMoving())
+                return true;
+            if (!Tick())
+                return false;
+        }
+        return false;
+    }
+    // Player 0's Kontor on its start island.
+    CHandle* HomeKontor() const
+    {
+        CIsland* island = World()->GetIsland(kHomeIsland);
+        return island ? GetHandleByHID(island->GetWarehouseHID(0)) : nullptr;
+    }
+    // The ship sails to the open water by player 0's Kontor; false when it
+    // does not lie at the Kontor within the bound.
+    bool SailToKontor(int32 hid)
+    {
+        CHandle* kontor = HomeKontor();
+        CHandle* ship = GetHandleByHID(hid);
+        auto* property = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        CFixedVector3 at;
+        if (!kontor || !property || !QuorTest::OpenWaterBy(*World(), *kontor, at))
+            return false;
+        SailTo(hid, at);
+        for (int32 tick = 0; tick < 1500; ++tick) {
+            if (property->GetFirstTradePartner() == kontor->m_ID && !WalkingOf(ship)->IsMoving())
+                return true;
+            if (!Tick())
+                return false;
+        }
+        return false;
+    }
+    // Loads the tons of the ware from player 0's Kontor, as the ship menu's
+    // load click posts it (a negative amount unloads the hold); the ticks
+    // until the command ran.
+    bool Load(int32 hid, int32 ware, int32 amount, int32 hold = -1)
+    {
+        const CHandle* kontor = HomeKontor();
+        if (!kontor)
+            return false;
+        m_Control->PostGameCommand({OBJECTCMD_WAREHOUSE_LOAD, 6, hid, kHomeIsland, kontor->m_ID, ware, amount, hold});
+        return Tick();
+    }
+    // The ship's slot that holds the item; -1 without one.
+    static int32 SlotOf(const CHandle* ship, int32 item)
+    {
+        CPropertyItemContainer* items = ItemsOf(ship);
+        for (int32 i = 0; items && i < items->GetSlotCount(); ++i)
+            if (items->GetSlotItem(i) == item)
+                return i;
+        return -1;
+    }
+    // The item of player 0's Kontor loaded into the ship lying there, which
+    // puts it into a free slot; the slot, -1 when it never arrives.
+    int32 LoadItem(int32 hid, int32 item)
+    {
+        if (!Load(hid, item, 1))
+            return -1;
+        for (int32 tick = 0; tick < 5 && SlotOf(GetHandleByHID(hid), item) < 0; ++tick)
+            if (!Tick())
+                return -1;
+        return SlotOf(GetHandleByHID(hid), item);
+    }
+    // The slot of the smoke pots the map's start script gives the ship at
+    // its first ticks; -1 when they never arrive.
+    int32 ScriptsSmokePots(int32 hid)
+    {
+        for (int32 tick = 0; tick < 5 && SlotOf(GetHandleByHID(hid), kSmokePots) < 0; ++tick)
+            if (!Tick())
+                return -1;
+        return SlotOf(GetHandleByHID(hid), kSmokePots);
     }
 
     // A quick save, then a fresh program quick-loads it.
@@ -129,16 +218,26 @@ protected:
     {
         return dynamic_cast<CGameActionExpedition*>(Factory().FindAction(id));
     }
-    // The chart put in slot 0 of the ship and used through the object
-    // command; the running expedition's id, 0 without one.
+    // The ship's chart used through the object command; the running
+    // expedition's id, 0 without one.
     int32 SendOff(int32 hid, int32 chart)
     {
-        ItemsOf(GetHandleByHID(hid))->PutItem(chart, 0);
-        Use(hid, 0, 0);
+        const int32 slot = SlotOf(GetHandleByHID(hid), chart);
+        if (slot < 0)
+            return 0;
+        Use(hid, slot, 0);
         if (!Tick())
             return 0;
         const CGameActionBase* action = Factory().FindActionOfType(hid, GAMEACTION_EXPEDITION);
         return action ? action->GetActionID() : 0;
+    }
+    // TODO: the bundled map's Kontor holds no expedition chart and a single
+    // storm chart, so these cases still put the chart into slot 0 themselves
+    // before sending the ship off.
+    int32 PutChartAndSendOff(int32 hid, int32 chart)
+    {
+        ItemsOf(GetHandleByHID(hid))->PutItem(chart, 0);
+        return SendOff(hid, chart);
     }
     // Ticks while the expedition is in the state, at most the bound; the
     // game time of the tick that left it, -1 when it never did.
@@ -166,6 +265,8 @@ protected:
 
 } // namespace
 
+// The map's start script gives player 0's trade ship the smoke pots, used
+// from their slot through the object command.
 TEST_F(GameActionPathTest, TheSmokeItemUsedThroughTheObjectCommandShroudsTheFleetUntilItsEffectTimeEnds)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -173,16 +274,16 @@ TEST_F(GameActionPathTest, TheSmokeItemUsedThroughTheObjectCommandShroudsTheFlee
     CHandle* warship = Find(kWarship, 0);
     ASSERT_TRUE(trader && warship);
     const int32 shipHID = trader->m_ID;
-    CPropertyItemContainer* items = ItemsOf(trader);
-    ASSERT_NE(items, nullptr);
-    items->PutItem(kSmokePots, 0);
-    ASSERT_EQ(items->GetSlotItem(0), kSmokePots);
-    Use(shipHID, 0, 0);
+    const int32 warshipHID = warship->m_ID;
+    const int32 slot = ScriptsSmokePots(shipHID);
+    ASSERT_GE(slot, 0) << "the map gives the ship its smoke pots";
+    Use(shipHID, slot, 0);
     ASSERT_TRUE(Tick());
+    int32 ticks = 1;
     auto* smoke = dynamic_cast<CGameActionShroudOfSmoke*>(Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE));
     ASSERT_NE(smoke, nullptr) << "the running action is bound to the ship";
-    EXPECT_EQ(smoke->m_ItemInfo, (CGameActionItemInfo {kSmokePots, 0}));
-    EXPECT_EQ(Factory().FindActionByItem(shipHID, 0, kSmokePots), smoke);
+    EXPECT_EQ(smoke->m_ItemInfo, (CGameActionItemInfo {kSmokePots, slot}));
+    EXPECT_EQ(Factory().FindActionByItem(shipHID, slot, kSmokePots), smoke);
     EXPECT_TRUE(trader->IsHeld()) << "the smoking ship is locked";
     EXPECT_NE(trader->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
     EXPECT_EQ(smoke->m_ShroudRadius, 8 * kTile);
@@ -194,50 +295,71 @@ TEST_F(GameActionPathTest, TheSmokeItemUsedThroughTheObjectCommandShroudsTheFlee
     CHandle* boarder = Find(kBoardingWarship, 0);
     ASSERT_NE(boarder, nullptr);
     ASSERT_TRUE(Tick());
+    ++ticks;
     EXPECT_NE(warship->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
     std::vector<int32> affected = smoke->m_AffectedObjects;
     std::sort(affected.begin(), affected.end());
     EXPECT_EQ(affected, (std::vector<int32> {std::min(warship->m_ID, boarder->m_ID),
                                              std::max(warship->m_ID, boarder->m_ID)}));
-    // Out of the cloud the warship is visible again one tick later.
+    // Sailed out of the cloud by a move order, the warship is visible again
+    // one tick after it left.
+    const CFixedVector2 cloud(trader->m_Position.m_x, trader->m_Position.m_z);
     CFixedVector3 away = warship->m_Position;
-    away.m_x += 30 * kTile;
-    warship->SetPosition(away);
+    away.m_x -= 6 * kTile;
+    away.m_z += 14 * kTile;
+    SailTo(warshipHID, away);
+    const auto outside = [&] {
+        const CHandle* ship = GetHandleByHID(warshipHID);
+        return ship &&
+               CFixedVector2::Distance(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z), cloud) >
+                   smoke->m_ShroudRadius;
+    };
+    while (!outside() && ticks < kSmokeTicks - 10) {
+        ASSERT_TRUE(Tick());
+        ++ticks;
+    }
+    ASSERT_TRUE(outside()) << "the warship sailed out of the cloud before it ended";
     ASSERT_TRUE(Tick());
+    ++ticks;
     EXPECT_EQ(warship->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
     EXPECT_EQ(smoke->m_AffectedObjects, (std::vector<int32> {boarder->m_ID}));
 
     // The end event stops it after the item's effect time.
-    const int32 cloud = smoke->m_SmokeEffectID;
-    for (int32 tick = 3; tick < kSmokeTicks + 2; ++tick)
+    const int32 cloudEffect = smoke->m_SmokeEffectID;
+    for (; ticks < kSmokeTicks + 2; ++ticks)
         ASSERT_TRUE(Tick());
     EXPECT_EQ(Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE), nullptr);
     EXPECT_FALSE(trader->IsHeld());
     EXPECT_EQ(trader->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
     EXPECT_TRUE(Factory().GetActiveActions().empty());
     // The cloud fades out over 20 seconds of game time and then goes.
-    EXPECT_TRUE(GameActionVisuals::HasEffect(cloud)) << "the cloud fades";
+    EXPECT_TRUE(GameActionVisuals::HasEffect(cloudEffect)) << "the cloud fades";
     const int32 stopped = World()->GetGameTime();
     while (World()->GetGameTime() < stopped + 19000)
         ASSERT_TRUE(Tick());
-    EXPECT_TRUE(GameActionVisuals::HasEffect(cloud)) << "still fading";
+    EXPECT_TRUE(GameActionVisuals::HasEffect(cloudEffect)) << "still fading";
     while (World()->GetGameTime() < stopped + 20500)
         ASSERT_TRUE(Tick());
-    EXPECT_FALSE(GameActionVisuals::HasEffect(cloud));
+    EXPECT_FALSE(GameActionVisuals::HasEffect(cloudEffect));
     End();
 }
 
+// The smoke pots the start script gives the trade ship, used from their
+// slot: a quick save and load keep the running action's id, holder, end
+// time and effect.
 TEST_F(GameActionPathTest, ASavegameWithARunningSmokeKeepsItsIdHolderAndEffectAfterLoading)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CHandle* trader = Find(kTradeShip, 0);
     ASSERT_NE(trader, nullptr);
     const int32 shipHID = trader->m_ID;
-    ItemsOf(trader)->PutItem(kSmokePots, 1);
-    Use(shipHID, 1, 0);
+    const int32 slot = ScriptsSmokePots(shipHID);
+    ASSERT_GE(slot, 0) << "the map gives the ship its smoke pots";
+    Use(shipHID, slot, 0);
     ASSERT_TRUE(Tick());
     const CGameActionBase* running = Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE);
     ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->m_ItemInfo, (CGameActionItemInfo {kSmokePots, slot}));
     const int32 id = running->GetActionID();
     const int32 end = dynamic_cast<const CGameActionShroudOfSmoke*>(running)->m_EffectEndTime;
     m_Control->QuickSave();
@@ -259,6 +381,8 @@ TEST_F(GameActionPathTest, ASavegameWithARunningSmokeKeepsItsIdHolderAndEffectAf
     End();
 }
 
+// The fire barrels of player 0's Kontor, loaded into the trade ship that
+// sailed there, which sails back beside the warships before it uses them.
 TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -267,9 +391,14 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
     ASSERT_TRUE(trader && warship);
     const int32 shipHID = trader->m_ID;
     const int32 warshipHID = warship->m_ID;
+    const CFixedVector3 from = trader->m_Position;
+    ASSERT_TRUE(SailToKontor(shipHID)) << "the trade ship lies at the Kontor";
+    const int32 slot = LoadItem(shipHID, kPowderKeg);
+    ASSERT_GE(slot, 0) << "the Kontor's fire barrels went into a slot of the ship";
+    SailTo(shipHID, from);
+    ASSERT_TRUE(TicksUntilThere(shipHID, from, 2 * kTile, 1500)) << "the ship sailed back beside the warships";
     const int32 before = warship->GetHitpoints();
-    ItemsOf(trader)->PutItem(kPowderKeg, 0);
-    Use(shipHID, 0, 0);
+    Use(shipHID, slot, 0);
     ASSERT_TRUE(Tick());
     ASSERT_NE(Factory().FindActionOfType(shipHID, GAMEACTION_SHIPEXPLOSION), nullptr);
     // 5000 ms to the explosion.
@@ -333,7 +462,7 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     }
     const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
     const CFixedVector3 from = ship->m_Position;
-    const int32 id = SendOff(hid, kExpeditionChart);
+    const int32 id = PutChartAndSendOff(hid, kExpeditionChart);
     ASSERT_NE(id, 0);
     EXPECT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_SAILING);
     EXPECT_TRUE(ship->IsHeld());
@@ -377,11 +506,13 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     End();
 }
 
-// Charts that always fail, each sent off by a new trade ship west of the
-// exit: a survivable failure comes back damaged and with the reward, a
-// damage percentage of 0 loses the ship to its wreck parts, and a ship
-// that stops before the border starts its time there. Equal durations give
-// exactly that time away.
+// Charts that always fail: a survivable failure comes back damaged and with
+// the reward, a damage percentage of 0 loses the ship to its wreck parts,
+// and a ship that stops before the border starts its time there. Equal
+// durations give exactly that time away. The storm and the maelstrom chart
+// are the Kontor's, loaded by the map's trade ship, which sails off with
+// each in turn; the Kontor holds no second storm chart, so the stopped ship
+// is still made west of the exit and given its chart.
 TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedShipStartsItsTimeWhereItStops)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -390,27 +521,41 @@ TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedS
         int32 chart;
         int32 stopAfter; // ticks after the start; -1: never stopped
         bool survives;
+        bool mapShip;
     } rows[] = {
-        {"storm", kStormChart, -1, true},
-        {"maelstrom", kMaelstromChart, -1, false},
-        {"blocked", kStormChart, 4, true},
+        {"storm", kStormChart, -1, true, true},
+        {"blocked", kStormChart, 4, true, false},
+        {"maelstrom", kMaelstromChart, -1, false, true},
     };
+    const CHandle* trader = Find(kTradeShip, 0);
+    ASSERT_NE(trader, nullptr);
+    const int32 traderHID = trader->m_ID;
+    ASSERT_TRUE(SailToKontor(traderHID)) << "the trade ship lies at the Kontor";
+    // Its smoke pots leave their slot, as the ship menu's remove button posts
+    // it, so that both charts find a slot: an expedition empties the holds.
+    const int32 smoke = ScriptsSmokePots(traderHID);
+    ASSERT_GE(smoke, 0);
+    m_Control->PostGameCommand({OBJECTCMD_ITEM_SLOT, 3, traderHID, 0, smoke});
+    ASSERT_TRUE(Tick());
+    ASSERT_EQ(ItemsOf(trader)->GetSlotItem(smoke), 0) << "the smoke pots left their slot";
+    ASSERT_GE(LoadItem(traderHID, kStormChart), 0) << "the storm chart went into a slot of the ship";
+    ASSERT_GE(LoadItem(traderHID, kMaelstromChart), 0) << "the maelstrom chart went into a slot of the ship";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const int32 hid = TraderNearTheExit(row.stopAfter >= 0 ? 96 * kTile : 118 * kTile);
+        const int32 hid = row.mapShip ? traderHID : TraderNearTheExit(96 * kTile);
         ASSERT_NE(GetHandleByHID(hid), nullptr);
         CHandle* ship = GetHandleByHID(hid);
         const int32 maxHitpoints = ship->GetMaxHitpoints();
         const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
         const size_t wrecks = QueryObjectsOfGUID(kWreckParts, -1).size();
-        const int32 id = SendOff(hid, row.chart);
+        const int32 id = row.mapShip ? SendOff(hid, row.chart) : PutChartAndSendOff(hid, row.chart);
         ASSERT_NE(id, 0);
         if (row.stopAfter >= 0) {
             for (int32 tick = 0; tick < row.stopAfter; ++tick)
                 ASSERT_TRUE(Tick());
             ASSERT_TRUE(WalkingOf(ship)->Stop());
         }
-        const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 400);
+        const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 2000);
         ASSERT_GE(awayAt, 0);
         ASSERT_NE(Expedition(id), nullptr);
         ASSERT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);
@@ -449,16 +594,20 @@ TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedS
     End();
 }
 
-// A quick save while the ship is away keeps the state, the end time and the
-// hidden ship; the loaded game brings it back at that time.
+// The map's trade ship loads the storm chart at player 0's Kontor and is
+// sent off with it. A quick save while the ship is away keeps the state, the
+// end time and the hidden ship; the loaded game brings it back at that time.
 TEST_F(GameActionPathTest, AnExpeditionSavedWhileAwayKeepsItsEndTimeAndHiddenShipAfterLoading)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    const int32 hid = TraderNearTheExit(118 * kTile);
-    ASSERT_NE(GetHandleByHID(hid), nullptr);
+    const CHandle* trader = Find(kTradeShip, 0);
+    ASSERT_NE(trader, nullptr);
+    const int32 hid = trader->m_ID;
+    ASSERT_TRUE(SailToKontor(hid)) << "the trade ship lies at the Kontor";
+    ASSERT_GE(LoadItem(hid, kStormChart), 0) << "the Kontor's storm chart went into a slot of the ship";
     const int32 id = SendOff(hid, kStormChart);
     ASSERT_NE(id, 0);
-    ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_SAILING, 400), 0);
+    ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_SAILING, 2000), 0);
     ASSERT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);
     const int32 end = Expedition(id)->m_ExpeditionEndTime;
     ASSERT_NO_FATAL_FAILURE(QuickSaveAndLoad());
@@ -480,52 +629,25 @@ TEST_F(GameActionPathTest, AnExpeditionSavedWhileAwayKeepsItsEndTimeAndHiddenShi
     End();
 }
 
-// The bundled map's start script gives player 0's trade ship the smoke
-// pots: used from its slot through the object command, the action runs
-// bound to the ship at the next tick and a quick save and load keep it.
-TEST_F(GameActionPathTest, TheMapsTradeShipStartsWithSmokePotsWhoseRunningActionASaveAndLoadKeep)
-{
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    const CHandle* trader = Find(kTradeShip, 0);
-    ASSERT_NE(trader, nullptr);
-    const int32 shipHID = trader->m_ID;
-    int32 slot = -1;
-    for (int32 tick = 0; tick < 5 && slot < 0; ++tick) {
-        for (int32 i = 0; i < ItemsOf(trader)->GetSlotCount() && slot < 0; ++i)
-            if (ItemsOf(trader)->GetSlotItem(i) == kSmokePots)
-                slot = i;
-        if (slot < 0) {
-            ASSERT_TRUE(Tick());
-        }
-    }
-    ASSERT_GE(slot, 0) << "the map gives the ship its smoke pots";
-    Use(shipHID, slot, 0);
-    ASSERT_TRUE(Tick());
-    const CGameActionBase* running = Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE);
-    ASSERT_NE(running, nullptr);
-    EXPECT_EQ(running->m_ItemInfo, (CGameActionItemInfo {kSmokePots, slot}));
-    const int32 id = running->GetActionID();
-    ASSERT_NO_FATAL_FAILURE(QuickSaveAndLoad());
-    const CGameActionBase* loaded = Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE);
-    ASSERT_NE(loaded, nullptr) << "the loaded game keeps the running smoke";
-    EXPECT_EQ(loaded->GetActionID(), id);
-    EXPECT_EQ(Factory().GetActionToHandle().at(id), shipHID);
-    End();
-}
-
+// The map's boarding warship, which the start script gives boarding hooks,
+// uses them through the object command on the raiders' trader, at war with
+// the players from the start.
 TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    CFixedVector2 at;
-    ASSERT_TRUE(OpenWater(at));
-    const int32 attacker = Ship(kBoardingWarship, 0, at, -6 * kTile);
-    const int32 target = Ship(kWarship, 1, at, 6 * kTile);
-    ASSERT_TRUE(GetHandleByHID(attacker) && GetHandleByHID(target));
-    const size_t warshipsBefore = QueryObjectsOfGUID(kWarship, 0).size();
-    Engine()->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
-    Engine()->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
-    ItemsOf(GetHandleByHID(attacker))->PutItem(kBoardingHooks, 0);
-    Use(attacker, 0, target);
+    const CHandle* boarder = Find(kBoardingWarship, 0);
+    const CHandle* raider = Find(kTradeShip, kRaiders);
+    ASSERT_TRUE(boarder && raider);
+    const int32 attacker = boarder->m_ID;
+    const int32 target = raider->m_ID;
+    EXPECT_EQ(Engine()->GetPlayer(0)->GetTreatyStatus(kRaiders), TREATY_WAR);
+    EXPECT_EQ(Engine()->GetPlayer(kRaiders)->GetTreatyStatus(0), TREATY_WAR);
+    int32 slot = -1;
+    for (int32 tick = 0; tick < 5 && (slot = SlotOf(GetHandleByHID(attacker), kBoardingHooks)) < 0; ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_GE(slot, 0) << "the map gives the warship its hooks";
+    const size_t tradersBefore = QueryObjectsOfGUID(kTradeShip, 0).size();
+    Use(attacker, slot, target);
     ASSERT_TRUE(Tick());
     auto* boarding =
         dynamic_cast<CGameActionBoardingShip*>(Factory().FindActionOfType(attacker, GAMEACTION_BOARDINGSHIP));
@@ -536,7 +658,7 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
     int32 engagedAt = -1;
     int32 fightAt = -1;
     std::vector<int32> ropes;
-    for (int32 tick = 0; tick < 600 && Factory().FindAction(id); ++tick) {
+    for (int32 tick = 0; tick < 20000 && Factory().FindAction(id); ++tick) {
         // The frame after the throw: the layer's rope part made every rope
         // on the render side.
         if (engagedAt >= 0 && tick == engagedAt + 1) {
@@ -552,7 +674,7 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
             EXPECT_TRUE(GetHandleByHID(attacker)->IsHeld() && GetHandleByHID(target)->IsHeld());
             EXPECT_EQ(boarding->GetRopes().size(), 3u)
                 << "a rope from each of the three rope starts of the attacker's side to the target's rope ends";
-            EXPECT_EQ(ItemsOf(GetHandleByHID(attacker))->GetSlotItem(0), 0) << "the hooks are used up";
+            EXPECT_EQ(ItemsOf(GetHandleByHID(attacker))->GetSlotItem(slot), 0) << "the hooks are used up";
             EXPECT_EQ(WalkingOf(GetHandleByHID(target))->GetAttachedShipHID(), attacker)
                 << "the target is bound to the attacker once the ropes fly";
             EXPECT_EQ(WalkingOf(GetHandleByHID(attacker))->GetAttachedShipHID(), 0);
@@ -586,8 +708,8 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
     if (const CHandle* taken = GetHandleByHID(target)) {
         EXPECT_EQ(WalkingOf(taken)->GetAttachedShipHID(), 0);
     }
-    EXPECT_EQ(QueryObjectsOfGUID(kWarship, 1).size(), 0u) << "player 1's warship now belongs to player 0";
-    EXPECT_EQ(QueryObjectsOfGUID(kWarship, 0).size(), warshipsBefore + 1);
+    EXPECT_EQ(QueryObjectsOfGUID(kTradeShip, kRaiders).size(), 0u) << "the raiders' trader now belongs to player 0";
+    EXPECT_EQ(QueryObjectsOfGUID(kTradeShip, 0).size(), tradersBefore + 1);
     End();
 }
 
@@ -696,14 +818,15 @@ TEST_F(GameActionPathTest, TheSimpleKindsAnswerTheirResultCodes)
     const int32 treaty = Engine()->GetPlayer(0)->GetTreatyStatus(0);
     EXPECT_EQ(start(22002, GAMEACTION_ENFORCEPEACE, 0, 0).first, GAMEACTIONRESULT_FAILED);
     EXPECT_EQ(Engine()->GetPlayer(0)->GetTreatyStatus(0), treaty);
-    // ForceTreaty against the holder's own owner fails; against player 1 it sets both sides.
+    // ForceTreaty against the holder's own owner fails; against the raiders,
+    // at war with the players from the start, it sets both sides.
     EXPECT_EQ(start(kForcedTreaty, GAMEACTION_FORCETREATY, trader->m_ID, 0).first, GAMEACTIONRESULT_FAILED);
-    Engine()->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
-    Engine()->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
-    auto forced = start(kForcedTreaty, GAMEACTION_FORCETREATY, trader->m_ID, 1);
+    ASSERT_EQ(Engine()->GetPlayer(0)->GetTreatyStatus(kRaiders), TREATY_WAR);
+    ASSERT_EQ(Engine()->GetPlayer(kRaiders)->GetTreatyStatus(0), TREATY_WAR);
+    auto forced = start(kForcedTreaty, GAMEACTION_FORCETREATY, trader->m_ID, kRaiders);
     EXPECT_EQ(forced.first, GAMEACTIONRESULT_RUNNING);
-    EXPECT_EQ(Engine()->GetPlayer(0)->GetTreatyStatus(1), TREATY_PEACETREATY);
-    EXPECT_EQ(Engine()->GetPlayer(1)->GetTreatyStatus(0), TREATY_PEACETREATY);
+    EXPECT_EQ(Engine()->GetPlayer(0)->GetTreatyStatus(kRaiders), TREATY_PEACETREATY);
+    EXPECT_EQ(Engine()->GetPlayer(kRaiders)->GetTreatyStatus(0), TREATY_PEACETREATY);
     EXPECT_EQ(dynamic_cast<CGameActionSimple*>(forced.second.get())->m_LastTreaty, TREATY_WAR);
     // "All" names no player.
     EXPECT_EQ(CGameActionSimple::ResolveTargetPlayer(0), -1);
@@ -729,11 +852,34 @@ TEST_F(GameActionPathTest, TheSimpleKindsAnswerTheirResultCodes)
     EXPECT_TRUE(first.second->Stop());
     EXPECT_EQ(record->CountPlaceholderFertilities(), 1) << "the seed's place is free again";
     fertilities.resize(before);
-    // A construction plan whose time ends before the building is finished destroys it.
-    CFixedVector3 at = kontor->m_Position;
-    at.m_x -= 6 * kTile;
-    const int32 house = World()->CreateObjectHID("", 0, "", 0, &at, 0, kHouse, 0, 0);
-    ASSERT_NE(GetHandleByHID(house), nullptr);
+    // A construction plan whose time ends before the building is finished
+    // destroys it: the house is one the player builds on its start island,
+    // placed as the build menu's placement window posts it.
+    // The start ship's first hold, its wood, goes ashore first, as its
+    // unload click posts it: the house costs wood.
+    const CHandle* startShip = Find(QuorTest::kStartShipGUID, 0);
+    auto* shipProperty =
+        startShip ? dynamic_cast<CPropertyShip*>(startShip->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    ASSERT_NE(shipProperty, nullptr);
+    for (int32 tick = 0; tick < 600 && shipProperty->GetFirstTradePartner() != HomeKontor()->m_ID; ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_EQ(shipProperty->GetFirstTradePartner(), HomeKontor()->m_ID) << "the start ship lies at the Kontor";
+    const int32 wood = CargoOf(startShip)->GetSlot(0).m_amount;
+    ASSERT_TRUE(Load(startShip->m_ID, 0, -wood, 0));
+    ASSERT_LT(CargoOf(startShip)->GetSlot(0).m_amount, wood) << "wood went ashore";
+    CIsland* home = World()->GetIsland(kHomeIsland);
+    CFixedVector3 at;
+    ASSERT_TRUE(home && QuorTest::FindFreePlace(*World(), *home, 0, kHouse, -1, at)) << "a free place for a house";
+    const std::vector<CHandle*> housesBefore = QueryObjectsOfGUID(kHouse, 0);
+    m_Control->PostGameCommand(QuorTest::TestedBuildCommand(*World(), kHomeIsland, 0, {kHouse, at}));
+    int32 house = 0;
+    for (int32 tick = 0; tick < 5 && house == 0; ++tick) {
+        ASSERT_TRUE(Tick());
+        for (const CHandle* built : QueryObjectsOfGUID(kHouse, 0))
+            if (std::find(housesBefore.begin(), housesBefore.end(), built) == housesBefore.end())
+                house = built->m_ID;
+    }
+    ASSERT_NE(GetHandleByHID(house), nullptr) << "the build command built the house";
     auto plan = start(kPlan, GAMEACTION_CONSTRUCTIONPLAN, kontor->m_ID, house);
     EXPECT_EQ(plan.first, GAMEACTIONRESULT_RUNNING);
     EXPECT_NE(GetHandleByHID(house)->m_HandleFlags & CHandle::HANDLEFLAG_ITEM_CONTAINER, 0);
@@ -742,6 +888,8 @@ TEST_F(GameActionPathTest, TheSimpleKindsAnswerTheirResultCodes)
     End();
 }
 
+// The foreign flag of player 0's Kontor, loaded into the trade ship that
+// sailed there and raised from its slot.
 TEST_F(GameActionPathTest, AForeignFlagShowsItsColourAgainAfterLoading)
 {
     constexpr int32 kForeignFlag = 20013;
@@ -749,8 +897,10 @@ TEST_F(GameActionPathTest, AForeignFlagShowsItsColourAgainAfterLoading)
     CHandle* trader = Find(kTradeShip, 0);
     ASSERT_NE(trader, nullptr);
     const int32 shipHID = trader->m_ID;
-    ItemsOf(trader)->PutItem(kForeignFlag, 0);
-    Use(shipHID, 0, 0);
+    ASSERT_TRUE(SailToKontor(shipHID)) << "the trade ship lies at the Kontor";
+    const int32 slot = LoadItem(shipHID, kForeignFlag);
+    ASSERT_GE(slot, 0) << "the Kontor's foreign flag went into a slot of the ship";
+    Use(shipHID, slot, 0);
     ASSERT_TRUE(Tick());
     ASSERT_NE(Factory().FindActionOfType(shipHID, GAMEACTION_FOREIGNFLAG), nullptr);
     const uint32 flagColour = Engine()->GetPlayer(1)->m_Color;

@@ -6,8 +6,13 @@
 
 #include "LevelStartTestSupport.h"
 
+#include "PathSupport.h"
+#include "TradeShipSupport.h"
+
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyWalking.h"
 
 namespace
 {
@@ -152,23 +157,39 @@ TEST_F(LevelSaveContinueTest, TheSavedStateIsTheSameWhateverTicksAFrameRuns)
 }
 
 
-// Two standing ships laid side by side push each other apart until each
-// has drifted near the farthest it may from its anchor; a game saved then
-// goes on alike: the loaded ships keep their anchors and do not drift again.
+// Two standing ships sent to one spot push each other apart until each has
+// drifted near the farthest it may from its anchor; a game saved then goes
+// on alike: the loaded ships keep their anchors and do not drift again. The
+// ships are player 0's: the map's trade ship and the set-up's start ship,
+// each sent by a move order of its own to the open water by the Kontor.
 TEST_F(LevelSaveContinueTest, ShipsDriftedFromTheirAnchorsStayAfterLoading)
 {
     constexpr int32 kTradeShip = 104001;
-    constexpr int64 kTile = 4096;
+    constexpr int32 kGroupMove = 0x70000020;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CWorldManager* world = World();
-    CFixedVector2 at;
-    ASSERT_TRUE(FindOpenWater(8 * kTile, at)) << "open water on the bundled map";
-    int32 ships[2] = {};
-    for (int32 i = 0; i < 2; ++i) {
-        const CFixedVector3 place(at.m_x, 0, at.m_z + (2 * i - 1) * kTile / 2);
-        ships[i] = world->CreateObjectHID("", 0, "", 0, &place, 0, kTradeShip, 0, 0);
-        ASSERT_NE(GetHandleByHID(ships[i]), nullptr);
-    }
+    const CHandle* trader = QuorTest::FindPlayersHandle(world, kTradeShip, 0);
+    const CHandle* startShip = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, 0);
+    CIsland* home = world->GetIsland(1);
+    const CHandle* kontor = home ? GetHandleByHID(home->GetWarehouseHID(0)) : nullptr;
+    ASSERT_TRUE(trader && startShip && kontor);
+    CFixedVector3 at;
+    ASSERT_TRUE(QuorTest::OpenWaterBy(*world, *kontor, at)) << "open water by the Kontor";
+    const int32 ships[2] = {trader->m_ID, startShip->m_ID};
+    for (const int32 hid : ships)
+        m_Control->PostGameCommand({kGroupMove, 4, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), 1, hid});
+    const auto standing = [&](int32 hid) {
+        const CBaseObject* ship = GetHandleByHID(hid);
+        const auto* walking =
+            ship ? dynamic_cast<const CPropertyWalking*>(ship->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+        return walking && !walking->IsMoving() &&
+               CFixedVector2::Distance(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z),
+                                       CFixedVector2(at.m_x, at.m_z)) < 4 * 4096;
+    };
+    ASSERT_TRUE(Tick());
+    for (int32 tick = 0; tick < 2000 && !(standing(ships[0]) && standing(ships[1])); ++tick)
+        ASSERT_TRUE(Tick());
+    ASSERT_TRUE(standing(ships[0]) && standing(ships[1])) << "both ships lie at the spot";
     const CFixedVector3 from = GetHandleByHID(ships[0])->m_Position;
     for (int32 i = 0; i < 150; ++i)
         ASSERT_TRUE(Tick());

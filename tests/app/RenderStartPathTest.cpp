@@ -34,6 +34,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyWalking.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/al/RenderQueueDecoder.h"
 #include "app/GameApp.h"
@@ -3456,14 +3457,38 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
     int32 wayposts = 0;
     int32 houses = 0;
     int32 inView = 0;
-    // A waypost as a walking unit sets it, shown beside the house; from 40
-    // units over it, it is listed.
-    CFixedVector3 beside = house->m_Position;
-    beside.m_x += 6 * 4096;
-    CBaseObject* waypostObject = game->GetWorldManager()->CreateObject(house->m_PlayerID, 105006, 0, &beside, 0, 0);
-    if (!waypostObject)
+    // The waypost of a walking unit, as the player's order shows it: the
+    // map's scout, selected as a click on it selects it, is sent by a move
+    // order to a spot beside the house, and its waypost stands at the target
+    // while it walks there; from 40 units over it, it is listed.
+    constexpr int32 kScout = 105005;
+    constexpr int32 kGroupMove = 0x70000020;
+    CWorldManager* world = game->GetWorldManager();
+    CBaseObject* scout = nullptr;
+    for (CBaseObject* object : AllObjects(*world))
+        if (!scout && object->m_GUID == kScout && object->m_PlayerID == house->m_PlayerID)
+            scout = object;
+    auto* scoutWalking = scout ? dynamic_cast<CPropertyWalking*>(scout->GetProperty(PROPERTYTYPE_WALKING)) : nullptr;
+    if (!scoutWalking)
         return 18;
-    waypostObject->SetVisible(true);
+    CFixedVector3 beside = house->m_Position;
+    beside.m_x -= 6 * 4096;
+    world->Select(scout, false, false);
+    g_MainControl->PostGameCommand(
+        {kGroupMove, 4, static_cast<int32>(beside.m_x), static_cast<int32>(beside.m_z), 1, scout->m_ID});
+    CBaseObject* waypostObject = nullptr;
+    for (int32 frame = 0; frame < 50 && !waypostObject; ++frame) {
+        frames(1);
+        HoldTheGameJob();
+        CBaseObject* waypost =
+            scoutWalking->m_WaypostObjectID != 0 ? world->FindObject(scoutWalking->m_WaypostObjectID) : nullptr;
+        if (waypost && waypost->IsVisible())
+            waypostObject = waypost;
+    }
+    if (!waypostObject || waypostObject->m_GUID != 105006) {
+        std::fprintf(stderr, "the scout's move order showed no waypost\n");
+        return 18;
+    }
     RENDERENGINE::CObject* waypostShown = nullptr;
     const auto loaded = [](RENDERENGINE::CObject* placed) {
         const std::vector<CModelRenderObject*> models = placed ? ModelsOf(*placed) : std::vector<CModelRenderObject*>();

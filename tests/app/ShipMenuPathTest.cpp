@@ -1,5 +1,6 @@
-// The ship menu in the running program on the bundled map: the player's
-// trade ship lies at its Kontor with 30 t in its first hold; selecting it
+// The ship menu in the running program on the bundled map: the map's trade
+// ship sails to the player's Kontor and its load click takes 30 t of wood
+// into its first hold; selecting it
 // shows "OBJECTMENU_SHIP" with its rows; a left click on the first hold
 // button unloads the load quantity through the lock-step command path, a
 // right click (no Shift held) unloads the rest through the amount popup; the
@@ -150,17 +151,20 @@ int32 RunShipMenu(const std::string& commandLine)
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
     if (!kontor)
         return Fail(7, "no Kontor of the player on island 1");
-    // The fixture: a trade ship of the player on open water within the
-    // trading distance of the Kontor, with 30 t of a ware in its first hold.
-    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    // The scene, played: the start ship's first hold (its wood) goes ashore,
+    // the map's trade ship sails to the Kontor, where its load click takes
+    // 30 t of the wood into its first hold.
+    if (QuorTest::LandFirstHold(*engine(), framesUntil) <= 0)
+        return Fail(53, "the start ship's wood did not come ashore");
+    CHandle* ship = QuorTest::FindPlayersHandle(world, kTradeShip, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     CWarehouse* warehouse = kontor->GetCity();
     if (!transport || !shipProperty || !warehouse)
-        return Fail(8, "no trade ship of the player by the Kontor");
-    transport->SetSlot(0, kWare, 30, false, 0);
-    const int32 stockBefore = warehouse->GetStock(kWare);
-    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
+        return Fail(8, "no trade ship of the player on the map");
+    if (!QuorTest::SailToTradingPost(*world, *ship, *kontor))
+        return Fail(54, "no open water by the Kontor");
+    if (!framesUntil(1500, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
         std::fprintf(stderr, "ship at %lld %lld, Kontor at %lld %lld, partner %d, islands %zu\n",
                      static_cast<long long>(ship->m_Position.m_x / kTile),
                      static_cast<long long>(ship->m_Position.m_z / kTile),
@@ -169,6 +173,16 @@ int32 RunShipMenu(const std::string& commandLine)
                      shipProperty->GetIslandsInRange().size());
         return Fail(9, "the ship does not lie at the Kontor");
     }
+    const auto loadThirty = [&] {
+        g_MainControl->PostGameCommand(
+            {OBJECTCMD_WAREHOUSE_LOAD, 6, ship->m_ID, island->GetIslandID(), kontor->m_ID, kWare, 30, 0});
+        return framesUntil(60, [&] {
+            return transport->GetSlot(0).m_productType == kWare && transport->GetSlot(0).m_amount == 30;
+        });
+    };
+    if (!loadThirty())
+        return Fail(55, "the load click did not take 30 t of wood into the first hold");
+    const int32 stockBefore = warehouse->GetStock(kWare);
 
     if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(23, "the ship is not the hovered object under the pointer");
@@ -256,7 +270,8 @@ int32 RunShipMenu(const std::string& commandLine)
 
     // With Shift held the popup opens with its OK button under the pointer
     // and the amount typed into it moves.
-    transport->SetSlot(0, kWare, 30, false, 0);
+    if (!loadThirty())
+        return Fail(56, "the load click did not refill the first hold");
     const int32 stockRefilled = warehouse->GetStock(kWare);
     program.Frame();
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kKeyShift);
@@ -403,7 +418,7 @@ int32 RunHealthBar(const std::string& commandLine)
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(1) : nullptr;
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
-    CHandle* ship = kontor ? QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip) : nullptr;
+    CHandle* ship = kontor ? QuorTest::FindPlayersHandle(world, kTradeShip, player) : nullptr;
     auto* hitpoints = ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
     if (!hitpoints || hitpoints->GetMaxHitpoints() < 4)
         return Fail(40, "no trade ship of the player with hit points");

@@ -730,6 +730,12 @@ void CIsland::SerializeLevelTables(CInOut& ar)
                                          m_LevelTables[member.m_Table][level], RESIDENT_PLAYER_COUNT, CInOut::OPTIONAL);
     }
     ar.EndElement("ResidentLevels");
+    // Every tax setting is a percentage; a damaged savegame's value beyond it
+    // would scale the income and the tax screw past their ends.
+    if (ar.IsReading())
+        for (auto& level : m_LevelTables[LEVEL_TAX])
+            for (int32& tax : level)
+                tax = std::clamp(tax, 0, 100);
 }
 
 void CIsland::SerializeNoriaInfluence(CInOut& ar)

@@ -454,6 +454,7 @@ public:
     bool GetPlayerFlag(int32 player) const { return GetAutomaticUpgrade(player); }
     void SetLastUpgradeTime(int32 player, int32 level);
     void SetLastDowngradeTime(int32 player);
+    // The residence houses of (level 0..10, player 0..7); none outside.
     int32 CountPerLevelList(int32 level, int32 player) const;
     const std::vector<int32>& GetResidenceBuildingList(int32 level, int32 player) const;
     void AddResidenceBuilding(int32 level, int32 player, int32 hid);

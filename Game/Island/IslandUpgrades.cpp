@@ -96,8 +96,11 @@ int32 CIsland::CountPerLevelList(int32 level, int32 player) const
 
 const std::vector<int32>& CIsland::GetResidenceBuildingList(int32 level, int32 player) const
 {
+    // Outside the table there are no houses: a real list here would count
+    // (and refresh) the outlaw houses of player 0.
+    static const std::vector<int32> s_NoHouses;
     if (!IsResidentPlayer(player) || !IsLevel(level))
-        return m_ResidenceBuildings[0][0];
+        return s_NoHouses;
     return m_ResidenceBuildings[level][player];
 }
 

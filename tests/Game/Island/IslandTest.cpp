@@ -276,6 +276,29 @@ TEST_F(IslandSavegameTest, AMissingResidentLevelsElementKeepsTheDefaults)
     EXPECT_EQ(back.GetLevelValue(CIsland::LEVEL_TAX_SCREW_PIN, 2, 8), 5);
 }
 
+TEST_F(IslandSavegameTest, ATaxSettingBeyondAPercentageIsReadAsItsNearestEnd)
+{
+    CIsland source(1, World());
+    source.SetLevelValue(CIsland::LEVEL_TAX, 1, 7, 250);
+    source.SetLevelValue(CIsland::LEVEL_TAX, 2, 8, -40);
+    source.SetLevelValue(CIsland::LEVEL_TAX, 3, 9, 73);
+    source.SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, 1, 7, 400);
+    CIsland atTop(1, World());
+    atTop.SetLevelValue(CIsland::LEVEL_TAX, 1, 7, 100);
+    atTop.SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, 1, 7, 400);
+    ASSERT_NE(atTop.GetIncome(7, 1), 0);
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "xml");
+        CIsland back(1, World());
+        ASSERT_TRUE(ReadMember(WriteMember("Island", source, binary), "Island", back, binary));
+        EXPECT_EQ(back.GetTaxRate(1, 7), 100);
+        EXPECT_EQ(back.GetTaxRate(2, 8), 0);
+        EXPECT_EQ(back.GetTaxRate(3, 9), 73);
+        // The income of the level is that of the highest setting, not more.
+        EXPECT_EQ(back.GetIncome(7, 1), atTop.GetIncome(7, 1));
+    }
+}
+
 // --- Warehouse -------------------------------------------------------------------
 
 using WarehouseTest = CBundledGameTest;

@@ -172,6 +172,29 @@ TEST_F(IslandMenuServicesTest, TheTaxRateIsTheLevelsSettingAndZeroOutsideThePlay
         EXPECT_EQ(c.m_Rate, island->GetTaxRate(c.m_Player, c.m_Level)) << c.m_Player << " " << c.m_Level;
 }
 
+TEST_F(IslandMenuServicesTest, TheHousesOfALevelAreItsOwnListAndNoneOutsideThePlayersAndLevels)
+{
+    CIsland* island = NewIsland();
+    ASSERT_NE(island, nullptr);
+    // Player 0's level-0 list holds houses, so a look-up that fell back on
+    // it would show.
+    for (const auto& [level, player, count] : {std::array<int32, 3> {0, 0, 2}, std::array<int32, 3> {7, 0, 3},
+                                               std::array<int32, 3> {10, 7, 1}})
+        for (int32 i = 0; i < count; ++i)
+            island->AddResidenceBuilding(level, player, m_HID++);
+    struct SCase {
+        int32 m_Level;
+        int32 m_Player;
+        int32 m_Houses;
+    };
+    for (const SCase& c : {SCase {0, 0, 2}, SCase {7, 0, 3}, SCase {10, 7, 1}, SCase {8, 0, 0}, SCase {11, 0, 0},
+                           SCase {-1, 0, 0}, SCase {7, 8, 0}, SCase {0, 8, 0}, SCase {0, -1, 0}, SCase {0, 29, 0}}) {
+        EXPECT_EQ(c.m_Houses, island->CountPerLevelList(c.m_Level, c.m_Player)) << c.m_Level << " " << c.m_Player;
+        EXPECT_EQ(static_cast<size_t>(c.m_Houses), island->GetResidenceBuildingList(c.m_Level, c.m_Player).size())
+            << c.m_Level << " " << c.m_Player;
+    }
+}
+
 TEST_F(IslandMenuServicesTest, AFeatureRowOpensWhenTheRowBelowHasItsNumberOwnedAlongEachChain)
 {
     // Row 1 needs two of row 0, row 2 one of row 1.

@@ -2136,16 +2136,16 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
 
 // --- Default names ------------------------------------------------------------------
 
-void CHandle::AssignDefaultName(CHandle* object, CZQStringW& name)
+void CHandle::AssignDefaultName(CHandle* object, CZQStringW& name, ENameCounter counter)
 {
     CGUICore* core = CGUICore::GetInstance();
     CTextEngine* texts = core ? core->GetTextEngine() : nullptr;
-    AssignDefaultName(object, name, [texts](uint32 guid, CZQStringW& text) {
-        return texts && texts->FindText(guid, text);
-    });
+    AssignDefaultName(
+        object, name, [texts](uint32 guid, CZQStringW& text) { return texts && texts->FindText(guid, text); },
+        counter);
 }
 
-void CHandle::AssignDefaultName(CHandle* object, CZQStringW& name, const TextLookup& findText)
+void CHandle::AssignDefaultName(CHandle* object, CZQStringW& name, const TextLookup& findText, ENameCounter counter)
 {
     name.Empty();
     CWorldManager* world = CWorldManager::GetWorldManager();
@@ -2163,8 +2163,10 @@ void CHandle::AssignDefaultName(CHandle* object, CZQStringW& name, const TextLoo
     if (span <= 0)
         return;
     for (int32 attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const uint32 counter = static_cast<uint32>(world->TakeDefaultNameCounter(pool));
-        const uint32 guid = static_cast<uint32>(range.m_minTextID + static_cast<int64>(counter % span));
+        const uint32 taken = static_cast<uint32>(counter == ENameCounter::kLocal
+                                                      ? world->TakeLocalDefaultNameCounter(pool)
+                                                      : world->TakeDefaultNameCounter(pool));
+        const uint32 guid = static_cast<uint32>(range.m_minTextID + static_cast<int64>(taken % span));
         CZQStringW text;
         if (!findText(guid, text))
             continue;

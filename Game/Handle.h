@@ -351,9 +351,18 @@ public:
     // range, the world manager's counter of the pool rising per attempt; for
     // the pools 1 to 5 a name the owner's ships bear is renumbered. Empty
     // after 1000 attempts without a known text. The object keeps its name.
-    static void AssignDefaultName(CHandle* object, CZQStringW& name);
+    // The simulation's counter is taken at game ticks only; the GUI takes
+    // its own and sends the name it picked in the rename command.
+    enum class ENameCounter
+    {
+        kSimulation,
+        kLocal,
+    };
+    static void AssignDefaultName(CHandle* object, CZQStringW& name,
+                                  ENameCounter counter = ENameCounter::kSimulation);
     // The same with the texts looked up through the given function.
-    static void AssignDefaultName(CHandle* object, CZQStringW& name, const TextLookup& findText);
+    static void AssignDefaultName(CHandle* object, CZQStringW& name, const TextLookup& findText,
+                                  ENameCounter counter = ENameCounter::kSimulation);
 
     // Saved state (in this order after the base members).
     // Game time at creation or at the last owner change; -1 until set.

@@ -23,8 +23,91 @@ void Append(std::vector<BYTE>& buffer, const void* data, size_t size)
     buffer.insert(buffer.end(), bytes, bytes + size);
 }
 
-// Reads a recorded channel front to back; every read is checked against the
-// end, and a failed read leaves the reader failed.
+// What follows a code's fixed bytes: nothing, or a 4-byte length and that
+// many characters (bytes for a narrow text, UTF-16 units for a wide one).
+enum class ETextAfter : BYTE
+{
+    kNone,
+    kNarrow,
+    kWide,
+};
+
+// The payload of a recorded code as CALGUI's writers record it. Both the
+// translation and the carrying of undrawn frames take payloads by it, so
+// the two can not read a code's bytes differently. A resource code makes,
+// changes or releases a font, texture, video, render target or
+// influence-layer object; the rest only draw into the frame.
+struct SPayloadShape
+{
+    uint32 m_Fixed = 0;
+    ETextAfter m_Text = ETextAfter::kNone;
+    bool m_Resource = false;
+};
+
+constexpr BYTE kCodeCount = 30;
+constexpr ETextAfter kNone = ETextAfter::kNone;
+constexpr ETextAfter kNarrow = ETextAfter::kNarrow;
+constexpr ETextAfter kWide = ETextAfter::kWide;
+constexpr SPayloadShape kShapes[kCodeCount] = {
+    {4, kNone, false},                               // 0 colour
+    {4, kNone, false},                               // 1 render state
+    {4, kNone, false},                               // 2 texture
+    {4 * sizeof(ALGUI::SVertex), kNone, false},      // 3 quad
+    {sizeof(ALGUI::SPrimitive), kNone, false},       // 4 line
+    {sizeof(ALGUI::SUpdate), kNone, false},          // 5 render texture update, video draw
+    {4 + sizeof(ALGUI::SFontRecord), kNone, true},   // 6 font
+    {sizeof(ALGUI::STextHead), kWide, false},        // 7 text
+    {4, kNone, true},                                // 8 font release
+    {4, kNone, false},                               // 9 render target
+    {8, kNone, false},                               // 10 render target and texture
+    {4, kNone, false},                               // 11 second texture
+    {4, kNarrow, true},                              // 12 render texture by name
+    {4, kNone, true},                                // 13 render texture release
+    {4, kNarrow, true},                              // 14 texture from a file
+    {4, kWide, true},                                // 15 texture from a wide file name
+    {4, kNone, true},                                // 16 texture release
+    {9, kNarrow, true},                              // 17 video
+    {4, kNone, true},                                // 18 video release
+    {0, kNone, false},                               // 19 layer look (kept beside the stream)
+    {5, kNone, true},                                // 20 video flag
+    {4, kNone, true},                                // 21 render target release
+    {80, kNone, true},                               // 22 layer object
+    {4, kNone, true},                                // 23 layer target
+    {16, kNone, true},                               // 24 layer link
+    {80, kNone, true},                               // 25 layer object's look
+    {4, kNone, true},                                // 26 layer target release
+    {4, kNone, true},                                // 27 layer object release
+    {16, kNone, false},                              // 28 clip rectangle
+    {0, kNone, false},                               // 29 clip reset
+};
+static_assert(sizeof(ALGUI::SVideoDraw) == sizeof(ALGUI::SUpdate), "both records of code 5 are one size");
+
+// A code above the table is one byte.
+constexpr SPayloadShape ShapeOf(BYTE code)
+{
+    return code < kCodeCount ? kShapes[code] : SPayloadShape{};
+}
+
+// A payload taken from a recording: its fixed bytes and its text, if any.
+struct STakenPayload
+{
+    const BYTE* m_Fixed = nullptr;
+    const BYTE* m_Text = nullptr;
+    // In characters of the code's text kind.
+    uint32 m_TextLength = 0;
+
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(m_Text), m_TextLength); }
+    std::u16string WideText() const
+    {
+        std::u16string text(m_TextLength, u'\0');
+        if (m_TextLength != 0)
+            std::memcpy(text.data(), m_Text, static_cast<size_t>(m_TextLength) * 2);
+        return text;
+    }
+};
+
+// Reads a recorded channel front to back; every take is checked against the
+// end, and a failed take leaves the reader failed.
 class CPayloadReader
 {
 public:
@@ -33,6 +116,21 @@ public:
     bool Failed() const { return m_Failed; }
     BYTE Code() { return m_Bytes[m_At++]; }
     size_t Position() const { return m_At; }
+    // The payload of a code just read, by its shape; false when it is cut short.
+    bool TakePayload(BYTE code, STakenPayload& out)
+    {
+        const SPayloadShape shape = ShapeOf(code);
+        out.m_Fixed = Take(shape.m_Fixed);
+        if (shape.m_Text != ETextAfter::kNone) {
+            if (const BYTE* length = Take(4))
+                std::memcpy(&out.m_TextLength, length, 4);
+            const size_t unit = shape.m_Text == ETextAfter::kWide ? 2 : 1;
+            out.m_Text = Take(static_cast<size_t>(out.m_TextLength) * unit);
+        }
+        return !m_Failed;
+    }
+
+private:
     const BYTE* Take(size_t size)
     {
         if (m_Failed || size > m_Bytes.size() - m_At) {
@@ -43,128 +141,84 @@ public:
         m_At += size;
         return data;
     }
-    int32 Int()
-    {
-        int32 value = 0;
-        if (const BYTE* data = Take(4))
-            std::memcpy(&value, data, 4);
-        return value;
-    }
-    template <size_t N>
-    bool Block(BYTE (&out)[N])
-    {
-        const BYTE* data = Take(N);
-        if (data != nullptr)
-            std::memcpy(out, data, N);
-        return data != nullptr;
-    }
-    bool Text(std::string& out)
-    {
-        const auto length = static_cast<uint32>(Int());
-        const BYTE* data = m_Failed ? nullptr : Take(length);
-        if (data != nullptr)
-            out.assign(reinterpret_cast<const char*>(data), length);
-        return data != nullptr;
-    }
-    bool WideText(std::u16string& out)
-    {
-        const auto length = static_cast<uint32>(Int());
-        const BYTE* data = m_Failed ? nullptr : Take(static_cast<size_t>(length) * 2);
-        if (data == nullptr)
-            return false;
-        out.resize(length);
-        std::memcpy(out.data(), data, static_cast<size_t>(length) * 2);
-        return true;
-    }
 
-private:
     const std::vector<BYTE>& m_Bytes;
     size_t m_At = 0;
     bool m_Failed = false;
 };
+
+// The fixed bytes of a taken payload as the record the translation reads;
+// the record must be exactly the shape's fixed bytes of every code it reads.
+template <class TRecord, BYTE... kCodes>
+TRecord FieldsOf(const STakenPayload& payload)
+{
+    static_assert(((sizeof(TRecord) == ShapeOf(kCodes).m_Fixed) && ...), "the record is the code's fixed payload");
+    TRecord record;
+    std::memcpy(&record, payload.m_Fixed, sizeof(TRecord));
+    return record;
+}
+
+// The records the translation reads, byte for byte as recorded.
+#pragma pack(push, 1)
+struct SLineFields
+{
+    BYTE m_Line[32];
+    int32 m_Clip[4];
+    int32 m_Words[4];
+};
+struct SVideoFields
+{
+    int32 m_Id;
+    int32 m_Rect[4];
+    uint8 m_First[8];
+    uint8 m_Second[8];
+    int32 m_Value;
+};
+struct SFontFields
+{
+    int32 m_Id;
+    BYTE m_Look[sizeof(ALGUI::SFontRecord)];
+};
+struct SPairFields
+{
+    int32 m_First;
+    int32 m_Second;
+};
+struct SCreateVideoFields
+{
+    int32 m_Id;
+    BYTE m_Looping;
+    int32 m_Value;
+};
+struct SVideoFlagFields
+{
+    int32 m_Id;
+    BYTE m_Flag;
+};
+struct SLayerObjectFields
+{
+    int32 m_Id;
+    uint8 m_Look[76];
+};
+struct SWordsFields
+{
+    int32 m_Words[4];
+};
+struct SRectFields
+{
+    uint8 m_Rect[16];
+};
+struct SQuadFields
+{
+    uint8 m_Quad[4 * sizeof(ALGUI::SVertex)];
+};
+#pragma pack(pop)
 
 int32 FloatBits(float value)
 {
     int32 bits = 0;
     std::memcpy(&bits, &value, 4);
     return bits;
-}
-
-// Reads past the payload of a recorded code, as the translation reads it.
-void SkipPayload(CPayloadReader& in, BYTE code)
-{
-    switch (code) {
-    case 0: case 1: case 2: case 8: case 9: case 11: case 13: case 16: case 18: case 21: case 23: case 26:
-    case 27:
-        in.Take(4);
-        break;
-    case 3:
-        in.Take(128);
-        break;
-    case 4:
-        in.Take(64);
-        break;
-    case 5:
-        in.Take(40);
-        break;
-    case 6:
-        in.Take(120);
-        break;
-    case 7: {
-        std::u16string text;
-        if (in.Take(sizeof(ALGUI::STextHead)) != nullptr)
-            in.WideText(text);
-        break;
-    }
-    case 10:
-        in.Take(8);
-        break;
-    case 12:
-    case 14: {
-        std::string name;
-        in.Take(4);
-        in.Text(name);
-        break;
-    }
-    case 15: {
-        std::u16string name;
-        in.Take(4);
-        in.WideText(name);
-        break;
-    }
-    case 17: {
-        std::string name;
-        in.Take(9);
-        in.Text(name);
-        break;
-    }
-    case 20:
-        in.Take(5);
-        break;
-    case 22:
-    case 25:
-        in.Take(80);
-        break;
-    case 24:
-    case 28:
-        in.Take(16);
-        break;
-    default:
-        break;
-    }
-}
-
-// Codes that make, change or release a font, texture, video, render target
-// or influence-layer object; the rest only draw into the frame.
-bool IsResourceCode(BYTE code)
-{
-    switch (code) {
-    case 6: case 8: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 20: case 21: case 22:
-    case 23: case 24: case 25: case 26: case 27:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool IsUnclipped(const int32 (&clip)[4])
@@ -548,11 +602,11 @@ void CALGUI::CarryResources(const std::vector<BYTE>& bytes)
     while (!in.AtEnd()) {
         const size_t start = in.Position();
         const BYTE code = in.Code();
-        SkipPayload(in, code);
+        STakenPayload payload;
         // A payload cut short ends the channel, as in its translation.
-        if (in.Failed())
+        if (!in.TakePayload(code, payload))
             break;
-        if (!IsResourceCode(code))
+        if (!ShapeOf(code).m_Resource)
             continue;
         if (m_Carried.empty() || m_Carried.back().m_Channel != -2)
             m_Carried.push_back(SCarriedSegment{});
@@ -675,8 +729,11 @@ bool CALGUI::Translate(const std::vector<BYTE>& bytes)
         return true;
     CPayloadReader in(bytes);
     BYTE code = 0;
-    while (!in.AtEnd() && !in.Failed()) {
+    while (!in.AtEnd()) {
         code = in.Code();
+        STakenPayload payload;
+        if (!in.TakePayload(code, payload))
+            break;
         switch (code) {
         case 0:
         case 1:
@@ -694,76 +751,55 @@ bool CALGUI::Translate(const std::vector<BYTE>& bytes)
                                                    RC_SET_GUI_TEXTURE_WITH_PREVIOUS, 0, RC_RELEASE_TEXTURE, 0, 0,
                                                    RC_RELEASE_TEXTURE, 0, RC_RELEASE_VIDEO, 0, 0, 0, 0, 0, 0, 0,
                                                    RC_RELEASE_INFLUENCE_SHAPE_SET, RC_RELEASE_INFLUENCE_AREA};
-            const int32 value = in.Int();
-            if (!in.Failed())
-                ALCommands::WriteIntCommand(queue, kOpcodes[code], value);
+            const auto value = FieldsOf<int32, 0, 1, 2, 8, 9, 11, 13, 16, 18, 26, 27>(payload);
+            ALCommands::WriteIntCommand(queue, kOpcodes[code], value);
             break;
         }
         case 3: {
-            uint8 quad[128];
-            if (in.Block(quad))
-                ALCommands::WriteGuiQuad(queue, quad);
+            auto fields = FieldsOf<SQuadFields, 3>(payload);
+            ALCommands::WriteGuiQuad(queue, fields.m_Quad);
             break;
         }
         case 4: {
-            BYTE line[32];
-            int32 clip[4];
-            int32 words[4];
-            in.Block(line);
-            for (int32& word : clip)
-                word = in.Int();
-            for (int32& word : words)
-                word = in.Int();
-            if (in.Failed())
-                break;
+            auto fields = FieldsOf<SLineFields, 4>(payload);
             // The GUI records whole screen pixels; the line command reads its end points as floats.
             for (int32 i = 0; i < 4; ++i) {
                 int32 pixel = 0;
-                std::memcpy(&pixel, line + i * 4, sizeof(pixel));
+                std::memcpy(&pixel, fields.m_Line + i * 4, sizeof(pixel));
                 const float position = static_cast<float>(pixel);
-                std::memcpy(line + i * 4, &position, sizeof(position));
+                std::memcpy(fields.m_Line + i * 4, &position, sizeof(position));
             }
+            int32 clip[4];
+            std::memcpy(clip, fields.m_Clip, sizeof(clip));
+            int32 words[4];
+            std::memcpy(words, fields.m_Words, sizeof(words));
             const bool clipped = !IsUnclipped(clip);
             if (clipped) {
                 uint8 rect[16];
                 std::memcpy(rect, clip, sizeof(rect));
                 ALCommands::WriteGuiClipRect(queue, rect);
             }
-            ALCommands::WriteGuiLines(queue, 1, line, words);
+            ALCommands::WriteGuiLines(queue, 1, fields.m_Line, words);
             if (clipped)
                 ALCommands::WriteBareCommand(queue, RC_RESET_GUI_CLIP_RECT);
             break;
         }
         case 5: {
-            const int32 id = in.Int();
+            auto fields = FieldsOf<SVideoFields, 5>(payload);
             int32 rect[4];
-            for (int32& word : rect)
-                word = in.Int();
-            uint8 first[8];
-            uint8 second[8];
-            in.Block(first);
-            in.Block(second);
-            const int32 value = in.Int();
-            if (!in.Failed())
-                ALCommands::WriteDrawVideo(queue, id, rect, first, second, value);
+            std::memcpy(rect, fields.m_Rect, sizeof(rect));
+            ALCommands::WriteDrawVideo(queue, fields.m_Id, rect, fields.m_First, fields.m_Second, fields.m_Value);
             break;
         }
         case 6: {
-            const int32 id = in.Int();
-            BYTE look[116];
-            if (in.Block(look)) {
-                WriteRenderCommand(queue, RC_CREATE_FONT, id);
-                ALCommands::Block(queue, sizeof(look), look);
-            }
+            const auto fields = FieldsOf<SFontFields, 6>(payload);
+            WriteRenderCommand(queue, RC_CREATE_FONT, fields.m_Id);
+            ALCommands::Block(queue, sizeof(fields.m_Look), fields.m_Look);
             break;
         }
         case 7: {
-            BYTE headBytes[sizeof(ALGUI::STextHead)];
-            std::u16string text;
-            if (!in.Block(headBytes) || !in.WideText(text))
-                break;
-            ALGUI::STextHead head;
-            std::memcpy(&head, headBytes, sizeof(head));
+            const auto head = FieldsOf<ALGUI::STextHead, 7>(payload);
+            const std::u16string text = payload.WideText();
             const bool leaves = !IsUnclipped(head.m_Clip) &&
                                 (head.m_Rect[0] < head.m_Clip[0] || head.m_Rect[1] < head.m_Clip[1] ||
                                  head.m_Rect[2] > head.m_Clip[2] || head.m_Rect[3] > head.m_Clip[3]);
@@ -785,40 +821,28 @@ bool CALGUI::Translate(const std::vector<BYTE>& bytes)
             break;
         }
         case 10: {
-            const int32 target = in.Int();
-            const int32 texture = in.Int();
-            if (!in.Failed())
-                ALCommands::WriteGuiTargetAndTexture(queue, target, texture);
+            const auto fields = FieldsOf<SPairFields, 10>(payload);
+            ALCommands::WriteGuiTargetAndTexture(queue, fields.m_First, fields.m_Second);
             break;
         }
         case 12:
         case 14: {
-            const int32 id = in.Int();
-            std::string name;
-            if (!in.Text(name))
-                break;
-            ALCommands::WriteIdTextCommand(queue, RC_LOAD_TEXTURE, id, name.c_str());
+            const auto id = FieldsOf<int32, 12, 14>(payload);
+            ALCommands::WriteIdTextCommand(queue, RC_LOAD_TEXTURE, id, payload.Text().c_str());
             ALCommands::WriteIdIntCommand(queue, RC_QUERY_TEXTURE_SIZE, id, id);
             break;
         }
         case 15: {
-            const int32 id = in.Int();
-            std::u16string name;
-            if (!in.WideText(name))
-                break;
-            ALCommands::WriteLoadTextureW(queue, id, name.c_str());
+            const auto id = FieldsOf<int32, 15>(payload);
+            ALCommands::WriteLoadTextureW(queue, id, payload.WideText().c_str());
             ALCommands::WriteIdIntCommand(queue, RC_QUERY_TEXTURE_SIZE, id, id);
             break;
         }
         case 17: {
-            const int32 id = in.Int();
-            const BYTE* looping = in.Take(1);
-            const int32 value = in.Int();
-            std::string name;
-            if (looping == nullptr || !in.Text(name))
-                break;
-            ALCommands::WriteCreateVideo(queue, id, name.c_str(), *looping, value);
-            ALCommands::WriteIdIntCommand(queue, RC_QUERY_VIDEO_INFO, id, id);
+            const auto fields = FieldsOf<SCreateVideoFields, 17>(payload);
+            ALCommands::WriteCreateVideo(queue, fields.m_Id, payload.Text().c_str(), fields.m_Looping,
+                                         fields.m_Value);
+            ALCommands::WriteIdIntCommand(queue, RC_QUERY_VIDEO_INFO, fields.m_Id, fields.m_Id);
             break;
         }
         case 19: {
@@ -832,45 +856,36 @@ bool CALGUI::Translate(const std::vector<BYTE>& bytes)
             break;
         }
         case 20: {
-            const int32 id = in.Int();
-            const BYTE* flag = in.Take(1);
-            if (flag != nullptr)
-                ALCommands::WriteIdByteCommand(queue, RC_PAUSE_VIDEO, id, *flag);
+            const auto fields = FieldsOf<SVideoFlagFields, 20>(payload);
+            ALCommands::WriteIdByteCommand(queue, RC_PAUSE_VIDEO, fields.m_Id, fields.m_Flag);
             break;
         }
         case 21: {
-            const int32 id = in.Int();
-            if (!in.Failed())
-                WriteRenderCommand(queue, RC_RELEASE_RENDER_TARGET, id);
+            const auto id = FieldsOf<int32, 21>(payload);
+            WriteRenderCommand(queue, RC_RELEASE_RENDER_TARGET, id);
             break;
         }
         case 22:
         case 25: {
-            const int32 id = in.Int();
-            uint8 look[76];
-            if (in.Block(look))
-                ALCommands::WriteInfluenceArea(
-                    queue, code == 22 ? RC_CREATE_INFLUENCE_AREA : RC_UPDATE_INFLUENCE_AREA, id, look);
+            auto fields = FieldsOf<SLayerObjectFields, 22, 25>(payload);
+            ALCommands::WriteInfluenceArea(queue, code == 22 ? RC_CREATE_INFLUENCE_AREA : RC_UPDATE_INFLUENCE_AREA,
+                                           fields.m_Id, fields.m_Look);
             break;
         }
         case 23: {
-            const int32 id = in.Int();
-            if (!in.Failed())
-                ALCommands::WriteIdIntCommand(queue, RC_CREATE_INFLUENCE_SHAPE_SET, id, 1);
+            const auto id = FieldsOf<int32, 23>(payload);
+            ALCommands::WriteIdIntCommand(queue, RC_CREATE_INFLUENCE_SHAPE_SET, id, 1);
             break;
         }
         case 24: {
-            int32 words[4];
-            for (int32& word : words)
-                word = in.Int();
-            if (!in.Failed())
-                ALCommands::WriteLinkInfluenceAreas(queue, words[0], words[1], words[2], words[3]);
+            const auto fields = FieldsOf<SWordsFields, 24>(payload);
+            ALCommands::WriteLinkInfluenceAreas(queue, fields.m_Words[0], fields.m_Words[1], fields.m_Words[2],
+                                                fields.m_Words[3]);
             break;
         }
         case 28: {
-            uint8 rect[16];
-            if (in.Block(rect))
-                ALCommands::WriteGuiClipRect(queue, rect);
+            auto fields = FieldsOf<SRectFields, 28>(payload);
+            ALCommands::WriteGuiClipRect(queue, fields.m_Rect);
             break;
         }
         case 29:

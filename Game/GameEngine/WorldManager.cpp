@@ -1145,6 +1145,13 @@ int32 CWorldManager::TakeDefaultNameCounter(int32 pool)
     return m_DefaultNameCounters[pool]++;
 }
 
+int32 CWorldManager::TakeLocalDefaultNameCounter(int32 pool)
+{
+    if (pool < 0 || pool >= kNamePoolCount)
+        return 0;
+    return m_LocalDefaultNameCounters[pool]++;
+}
+
 bool CWorldManager::GetRandomPointInArea(CAreaShape& area, CFixedVector3& point)
 {
     if (!m_GameEngine || area.IsEmpty())

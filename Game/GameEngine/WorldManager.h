@@ -314,8 +314,12 @@ public:
     // 3) nor waiting for its removal (status 4).
     bool IsObjectActive(int32 hid);
     // The default-name counter of the name pool, which then rises by one
-    // (0 for pools outside 0..10).
+    // (0 for pools outside 0..10). Saved state, the same on every
+    // participant: only what runs at a game tick may take it.
     int32 TakeDefaultNameCounter(int32 pool);
+    // The same for the names the local GUI suggests; such a name reaches the
+    // simulation only inside a rename command.
+    int32 TakeLocalDefaultNameCounter(int32 pool);
     // World size in tiles (1 tile = 1 world unit).
     int32 GetWorldWidth() const { return GetWidth(); }
     int32 GetWorldHeight() const { return GetHeight(); }
@@ -415,6 +419,7 @@ public:
     int32 GetMaximumOrientLevelEver(int32 player) const;
     // The savegame's part of those levels (within the objects' section).
     void SerializeLevelsEver(CInOut& ar);
+    void SerializeDefaultNameCounters(CInOut& ar);
     // The player has reached the resident level that the product's
     // "ProductLevel" entry requires; false for a product without an entry.
     bool HasReachedRequiredLevel(int32 player, int32 product) const;
@@ -882,7 +887,10 @@ private:
     std::map<int32, int32> m_GuidCounts[kPlayerCount];
     static constexpr int32 kProductFlagCount = 68;
     BYTE m_ProductStored[kProductFlagCount] = {};
+    // Saved state.
     int32 m_DefaultNameCounters[kNamePoolCount] = {};
+    // Local state: never saved, never compared between participants.
+    int32 m_LocalDefaultNameCounters[kNamePoolCount] = {};
     static constexpr int32 kClaimPlayerCount = 8;
     int64 m_MilitaryClaimUsed[kClaimPlayerCount] = {};
     int64 m_ShipClaimUsed[kClaimPlayerCount] = {};

@@ -325,6 +325,23 @@ void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
     // the island records that make them are read only after the world
     // settings, and the objects a savegame re-creates book nothing on them.
     SerializeIslands(ar);
+    // Last: re-making the trading posts may draw city names, and the
+    // counters must continue as they were saved.
+    SerializeDefaultNameCounters(ar);
+}
+
+void CWorldManager::SerializeDefaultNameCounters(CInOut& ar)
+{
+    // A savegame without them keeps what the load left.
+    if (ar.IsReading() && !ar.HasElement("m_DefaultNameCounters"))
+        return;
+    std::vector<int32> counters;
+    if (!ar.IsReading())
+        counters.assign(std::begin(m_DefaultNameCounters), std::end(m_DefaultNameCounters));
+    // A list of another length is damaged: nothing of it is taken.
+    if (ar.SerializeIntList("m_DefaultNameCounters", counters) && ar.IsReading() &&
+        counters.size() == static_cast<size_t>(kNamePoolCount))
+        std::copy(counters.begin(), counters.end(), m_DefaultNameCounters);
 }
 
 // --- Bandit camps -------------------------------------------------------------------

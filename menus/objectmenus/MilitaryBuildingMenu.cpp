@@ -458,7 +458,7 @@ void CMilitaryBuildingListener::CommitArmyName()
         CZQStringW name;
         field->GetText(name);
         if (name.IsEmpty())
-            CHandle::AssignDefaultName(named, name);
+            CHandle::AssignDefaultName(named, name, CHandle::ENameCounter::kLocal);
         // The receiver holds 127 code units; a surrogate pair is never cut.
         name = CShipmenuListener::CutShipName(name);
         if (!(name == named->GetHandleName())) {

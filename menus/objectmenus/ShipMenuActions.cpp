@@ -398,7 +398,7 @@ void CShipmenuListener::CommitShipName()
         CZQStringW name;
         field->GetText(name);
         if (name.IsEmpty())
-            CHandle::AssignDefaultName(named, name);
+            CHandle::AssignDefaultName(named, name, CHandle::ENameCounter::kLocal);
         name = CutShipName(name);
         if (!(name == named->GetHandleName())) {
             while (!IsObjectNameFree(named->m_PlayerID, name, World()))

@@ -549,3 +549,63 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 52) << c.what;
     }
 }
+
+// The default-name counters are saved after everything else of the objects'
+// section: a loaded game names its next army, ship or city as the game that
+// was saved would have. A savegame without the element keeps what the load
+// left, and a list of another length is not taken.
+TEST_F(WorldManagerFilesTest, TheDefaultNameCountersContinueAfterALoad)
+{
+    constexpr int32 kPools = CWorldManager::kNamePoolCount;
+    std::string text;
+    std::vector<int32> continued;
+    {
+        CWorldManager game(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(game.LoadWorldFile(kMap));
+        for (int32 pool = 0; pool < kPools; ++pool)
+            for (int32 taken = 0; taken < pool * 3 + 1; ++taken)
+                game.TakeDefaultNameCounter(pool);
+        CMemoryStreamFile file;
+        {
+            CInOut ar;
+            ASSERT_TRUE(ar.Open(&file, false, true, false));
+            ar.BeginElement("Save");
+            game.SerializeObjects(ar, true);
+            ar.EndElement("Save");
+        }
+        const std::vector<BYTE> bytes = file.GetData();
+        text.assign(bytes.begin(), bytes.end());
+        for (int32 pool = 0; pool < kPools; ++pool)
+            continued.push_back(game.TakeDefaultNameCounter(pool));
+    }
+    const size_t begin = text.find("<m_DefaultNameCounters>");
+    const size_t end = text.find("</m_DefaultNameCounters>");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string element = text.substr(begin, end + 24 - begin);
+    std::string shorter = element;
+    const size_t last = shorter.rfind("<i>");
+    ASSERT_NE(last, std::string::npos);
+    shorter.erase(last, shorter.find("</i>", last) + 4 - last);
+    const auto load = [&](const std::string& replacement) {
+        std::string input = text;
+        input.replace(begin, element.size(), replacement);
+        CWorldManager loaded(nullptr, nullptr, nullptr);
+        loaded.InitWorld(128, 128, 0xffff, 320, 0);
+        CMemoryStreamFile stream(input.data(), static_cast<uint32>(input.size()));
+        CInOut ar;
+        std::vector<int32> next;
+        if (!ar.Open(&stream, true, true, false) || !ar.BeginElement("Save"))
+            return next;
+        loaded.SerializeObjects(ar, true);
+        ar.EndElement("Save");
+        for (int32 pool = 0; pool < kPools; ++pool)
+            next.push_back(loaded.TakeDefaultNameCounter(pool));
+        return next;
+    };
+    EXPECT_EQ(load(element), continued);
+    const std::vector<int32> leftByTheLoad = load("");
+    ASSERT_EQ(leftByTheLoad.size(), static_cast<size_t>(kPools));
+    EXPECT_NE(leftByTheLoad, continued);
+    EXPECT_EQ(load(shorter), leftByTheLoad);
+}

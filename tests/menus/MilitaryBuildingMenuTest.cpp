@@ -3,22 +3,28 @@
 // switches' commands, the create panels and the renaming rules.
 
 #include "tests/Game/TradeRouteSupport.h"
+#include "tests/app/SaveDigest.h"
 #include "tests/menus/MenuWindowSupport.h"
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyArmy.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Player.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "data/PropertyGroupsObject.h"
 #include "gui/text/Editfield.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -386,6 +392,52 @@ TEST_F(MilitaryBuildingMenuTest, TheCreatePanelsHideOutsideTheCreateState)
     Send("UPDATE_CREATE_ARMY_BUTTONS");
     for (const char* panel : kCreatePanels)
         EXPECT_FALSE(QuorTest::MenuWindowShown(panel)) << panel;
+}
+
+// An empty name field gets a default name picked by the menu, which sends it
+// in the rename command: the pick leaves the simulation's state, its name
+// counters among it, as it was. A participant whose menu did nothing names
+// the next army at a game tick just as this one does.
+TEST_F(MilitaryBuildingMenuTest, AnEmptyNameGetsTheMenusDefaultNameAndTheSimulationNamesAlike)
+{
+    const CPropertyDataObject* objectData = m_Troop->GetPropertyData()->GetObject();
+    ASSERT_NE(objectData, nullptr);
+    const NamePoolIDEntry& range = g_pGUIBalancing->GetNamePoolIDs(objectData->GetNamePool());
+    ASSERT_LT(range.m_minTextID, range.m_maxTextID);
+    for (int32 guid = range.m_minTextID; guid <= range.m_maxTextID; ++guid)
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(guid)] = "Legion " + std::to_string(guid - range.m_minTextID);
+    CHandle* other = MakeNear(kTroop, 0, Warehouse(1, 0), 10, 8);
+    ASSERT_NE(other, nullptr);
+    auto* army = dynamic_cast<CPropertyArmy*>(other->GetProperty(PROPERTYTYPE_ARMY));
+    ASSERT_NE(army, nullptr);
+    const auto saved = [this] {
+        std::string text;
+        EXPECT_TRUE(QuorTest::ReadSaveSection(*World(), "names.sww", text));
+        return text;
+    };
+    const std::string untouched = saved();
+    ASSERT_FALSE(untouched.empty());
+
+    // Each empty commit picks the menu's next name.
+    Send("UPDATE_ARMY_BUTTONS");
+    Rename(u"");
+    EXPECT_EQ(Renamed(), u"Legion 0");
+    Rename(u"");
+    EXPECT_EQ(Renamed(), u"Legion 1");
+    // Compared as a flag with the first difference: a report of two whole
+    // savegame texts would not fit.
+    const std::string picked = saved();
+    const auto parted = std::mismatch(picked.begin(), picked.end(), untouched.begin(), untouched.end());
+    EXPECT_TRUE(picked == untouched)
+        << "the menu's picks are not simulation state; they part at: "
+        << std::string(parted.first, parted.first + std::min<std::ptrdiff_t>(200, picked.end() - parted.first));
+
+    // The simulation's own pick (a script renaming the army) starts from
+    // the simulation's counter, not from the menu's.
+    army->Rename();
+    EXPECT_EQ(std::u16string(other->GetHandleName().GetString()), u"Legion 0");
+    army->Rename();
+    EXPECT_EQ(std::u16string(other->GetHandleName().GetString()), u"Legion 1");
 }
 
 TEST_F(MilitaryBuildingMenuTest, RenamesAreUniqueCutAndCommittedOnce)

@@ -5,7 +5,14 @@
 
 #include "tests/menus/ShipMenuFixture.h"
 
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "data/PropertyGroupsObject.h"
+#include "tests/app/SaveDigest.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -167,6 +174,41 @@ TEST_F(ShipMenuTest, RenamingPostsTheNameCutToWhatTheReceiverHolds)
     field->SetText(CZQStringW("Other"));
     Send("CHANGE_SHIP_NAME", "");
     EXPECT_TRUE(Commands().empty());
+}
+
+// An empty name field gets the next default name of the ship's pool, picked
+// by the menu and sent in the rename command; the pick changes no simulation
+// state (the savegame section stays as it was).
+TEST_F(ShipMenuTest, AnEmptyNameSendsTheMenusNextDefaultNameAndLeavesTheSimulationAlone)
+{
+    const CPropertyDataObject* objectData = m_Ship->GetPropertyData()->GetObject();
+    ASSERT_NE(objectData, nullptr);
+    const NamePoolIDEntry& range = g_pGUIBalancing->GetNamePoolIDs(objectData->GetNamePool());
+    ASSERT_LT(range.m_minTextID, range.m_maxTextID);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(range.m_minTextID)] = "Ann";
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(range.m_minTextID + 1)] = "Bea";
+    const auto saved = [this] {
+        std::string text;
+        EXPECT_TRUE(QuorTest::ReadSaveSection(*World(), "ship-names.sww", text));
+        return text;
+    };
+    const std::string untouched = saved();
+    ASSERT_FALSE(untouched.empty());
+    Select(m_Ship);
+    Send("UPDATE_SHIP_MENU_BUTTONS", "");
+    auto* field = Get<CGUIWndEditfield>("SHIP_NAME_EDITFIELD");
+    for (const std::vector<int32>& name : {std::vector<int32>{'A', 'n', 'n'}, std::vector<int32>{'B', 'e', 'a'}}) {
+        Commands().clear();
+        Send("ENABLED_SHIP_NAME_EDIT_MODE", "");
+        field->SetText(CZQStringW());
+        Send("CHANGE_SHIP_NAME", "");
+        ASSERT_EQ(Commands().size(), 1u);
+        std::vector<int32> arguments{m_Ship->m_ID};
+        arguments.insert(arguments.end(), name.begin(), name.end());
+        EXPECT_EQ(Commands().back(), Command(OBJECTCMD_SET_NAME, arguments));
+    }
+    // A flag, not the two texts: a report of whole savegames would not fit.
+    EXPECT_TRUE(saved() == untouched) << "the menu's picks are not simulation state";
 }
 
 TEST_F(ShipMenuTest, TheHitPointBarShowsTheTruncatedPercentage)

@@ -14,6 +14,7 @@
 #include "Game/GameMessageQueue.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/IntermediatePrices.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
@@ -165,8 +166,14 @@ bool CGameEngine::SerializeGUIState(CInOut& ar)
 void CGameEngine::AfterSaveRead()
 {
     NotifyLevelStep("AfterSaveRead");
-    if (m_KIEngine)
+    if (m_KIEngine) {
         m_KIEngine->WakeOrphanedModules();
+        // The ship groups were read before their ships: their strength,
+        // which decides whether a group flees, is counted again.
+        for (int32 player = 0; player < CPlayer::kPlayerCount; ++player)
+            if (CAIComputer* computer = m_KIEngine->GetComputerPlayer(player))
+                computer->m_ShipGroupManager.RecountGroupStrengths();
+    }
     // The loading thread never touches windows: binding the routes asks for
     // the panel's rebuild at the main control's next frame step.
     if (m_StrategyMap)

@@ -367,48 +367,6 @@ protected:
         return series;
     }
 
-    // Two bundled warships side by side on open water, 6 tiles apart (the
-    // range is 10), both heading the same way, so each has the other abeam;
-    // ships[0] player 0's with the given hit points, ships[1] player 1's
-    // with twice as many; the players at war, and each orders its ship onto
-    // the other's through the world's group attack command.
-    bool PlaceDuellingWarships(int32 weaker, int32 (&ships)[2])
-    {
-        constexpr int32 kWarship = 110000;
-        constexpr int32 kCmdGroupAttack = 0x7000002E;
-        constexpr int32 kShipLayer = 1;
-        constexpr int64 kTile = 4096;
-        CWorldManager* world = World();
-        CPathplannerEngine& planner = world->GetPathplanner();
-        CFixedVector2 at;
-        bool found = false;
-        for (int32 y = 2; y < 2 * world->GetHeight() && !found; y += 4)
-            for (int32 x = 2; x < 2 * world->GetWidth() && !found; x += 4) {
-                at = CFixedVector2(x * 2048 + 1024, y * 2048 + 1024);
-                found = planner.IsDiscFree(at, 12 * kTile, kShipLayer);
-            }
-        if (!found)
-            return false;
-        const CFixedVector3 first(at.m_x, 0, at.m_z - 3 * kTile);
-        const CFixedVector3 second(at.m_x, 0, at.m_z + 3 * kTile);
-        ships[0] = world->CreateObjectHID("", 0, "", 0, &first, 90 * kTile, kWarship, 0, 0);
-        ships[1] = world->CreateObjectHID("", 0, "", 1, &second, 90 * kTile, kWarship, 0, 0);
-        for (int32 i = 0; i < 2; ++i) {
-            CBaseObject* ship = GetHandleByHID(ships[i]);
-            auto* hitpoints =
-                ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
-            if (!hitpoints)
-                return false;
-            hitpoints->SetHitpoints((i + 1) * weaker);
-        }
-        CGameEngine* engine = m_Control->m_GameEngine;
-        engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_WAR);
-        engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_WAR);
-        m_Control->PostGameCommand({kCmdGroupAttack, 3, ships[1], 1, ships[0]});
-        m_Control->PostGameCommand({kCmdGroupAttack, 3, ships[0], 1, ships[1]});
-        return GetHandleByHID(ships[0]) && GetHandleByHID(ships[1]);
-    }
-
     // A savegame container of the project's making: the world's "save"
     // section and the game-create parameters.
     bool WriteSavegame(const std::string& file, bool binary)

@@ -280,6 +280,24 @@ int32 RunProductionMenus(const std::string& commandLine)
     return 0;
 }
 
+// Brings the object into view and clicks on it as the player would.
+int32 ClickOnObject(QuorTest::CProgramRun& program, CHandle& object)
+{
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
+    const auto engine = QuorTest::RunningGame;
+    int32 x = 0;
+    int32 y = 0;
+    engine()->SetCameraTargetToObject(object.m_ID);
+    bool hovered = false;
+    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
+        hovered = QuorTest::PointAtObject(*engine(), object, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!hovered)
+        return Fail(9, "the object is not the hovered object under the pointer");
+    engine()->GetWorldManager()->ClearSelection();
+    QuorTest::ClickWindowAt(x, y);
+    return 0;
+}
+
 // A building of the GUID built for the player on island 1 of the running game
 // by the island's build command, then selected by a click on it: 0, or the
 // failing step.
@@ -299,23 +317,12 @@ int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
     g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{guid, place}}));
     if (!framesUntil(120, [&] { return (built = QuorTest::FindPlayersHandle(world, guid, player)) != nullptr; }))
         return Fail(7, "the build command made no building");
-    int32 x = 0;
-    int32 y = 0;
-    engine()->SetCameraTargetToObject(built->m_ID);
-    bool hovered = false;
-    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
-        hovered = QuorTest::PointAtObject(*engine(), *built, kScreenWidth, kScreenHeight, framesUntil, x, y);
-    if (!hovered)
-        return Fail(9, "the building is not the hovered object under the pointer");
-    world->ClearSelection();
-    QuorTest::ClickWindowAt(x, y);
-    return 0;
+    return ClickOnObject(program, *built);
 }
 
 // A barracks built for the player by the island's build command: a click on
 // it opens the military building menu, and its supply button blocks the
-// supplies at a later tick, after which the button shows toggled; the
-// console's relocation line starts the picking for a free troop.
+// supplies at a later tick, after which the button shows toggled.
 int32 RunBarracksMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -349,17 +356,28 @@ int32 RunBarracksMenu(const std::string& commandLine)
     CGUIWnd* panel = GetGUIElementMap().FindWnd("MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL");
     if (!panel || panel->IsVisible(true))
         return Fail(16, "the barracks shows a create panel");
-    // The developer console's relocation line starts the picking for a
-    // selected own free army, without a button: mode 8 with its camp.
+    return 0;
+}
+
+// On the bundled duel sea the player holds a free troop by its barracks: a
+// click selects it, and the developer console's relocation line starts the
+// picking for the selected own free army, without a button: mode 8 with its
+// camp.
+int32 RunTroopRelocation(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CWorldManager* world = engine->GetWorldManager();
-    CFixedVector3 at = barracks->m_Position;
-    at.m_x += 6 * 4096;
-    const int32 troop = world->CreateObjectHID("", 0, "", engine->m_CurPlayerID, &at, 0, kTroop, 0, 0);
-    if (troop <= 0 || !g_MainControl->m_Console)
-        return Fail(17, "no troop for the relocation or no console");
-    world->ClearSelection();
-    world->SelectByHID(troop);
+    CHandle* troop = QuorTest::FindPlayersHandle(world, kTroop, engine->m_CurPlayerID);
+    if (!troop || !g_MainControl->m_Console)
+        return Fail(17, "no troop of the player on the map or no console");
+    if (const int32 failed = ClickOnObject(program, *troop))
+        return failed;
+    if (!framesUntil(60, [&] { return world->GetSelection() == std::vector<int32> {troop->m_ID}; }))
+        return Fail(19, "the click did not select the troop alone");
     g_MainControl->m_Console->ExecuteLine("/game/StartRelocationMode");
     CQuorToolBar* toolBar = engine->GetToolBar();
     if (!framesUntil(30, [&] {
@@ -541,6 +559,11 @@ TEST_F(ProductionMilitaryPathTest, TheForesterStopsByItsMenuTheShipyardQueuesByC
 TEST_F(ProductionMilitaryPathTest, ABarracksBuiltByCommandBlocksItsSuppliesByItsMenu)
 {
     ExpectBundledMapRunEndsWell(RunBarracksMenu, 150);
+}
+
+TEST_F(ProductionMilitaryPathTest, TheConsolesRelocationLineStartsThePickingForTheSelectedFreeTroop)
+{
+    ExpectLevelRunEndsWell(RunTroopRelocation, 150, "data/maps/DuelSea.www");
 }
 
 TEST_F(ProductionMilitaryPathTest, AGarrisonFortBuiltByCommandStartsTargetPickingFromItsCreateButton)

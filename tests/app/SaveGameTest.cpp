@@ -651,18 +651,28 @@ TEST_F(SaveLoadContinueTest, TheLoadedGameRunsOnTickForTickLikeTheSavedOne)
 
 TEST_F(SaveLoadContinueTest, AGameSavedInTheMiddleOfAFightBetweenTwoWarshipsRunsOnAlike)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    // 50 and 100 of the warship's 100 hit points at 30 a broadside: the
-    // weaker one falls within the ticks after the load.
+    // The bundled duel sea: player 0's and player 1's warship, at war from
+    // the level's script, find each other by themselves.
+    ASSERT_TRUE(Start(u"data/maps/DuelSea.www"));
     int32 ships[2] = {0, 0};
-    ASSERT_TRUE(PlaceDuellingWarships(50, ships));
+    for (CBaseObject* object : AllObjects(*World()))
+        if (object->m_GUID == 110000 && (object->m_PlayerID == 0 || object->m_PlayerID == 1))
+            ships[object->m_PlayerID] = object->m_ID;
+    ASSERT_GT(ships[0], 0);
+    ASSERT_GT(ships[1], 0);
+    // Saved once player 1's broadsides took player 0's ship to half of its
+    // 100 hit points and the next is in flight: at 30 a broadside it falls
+    // within the ticks after the load.
     bool fighting = false;
-    for (int32 tick = 0; tick < 200 && !fighting; ++tick) {
+    for (int32 tick = 0; tick < 300 && !fighting; ++tick) {
         ASSERT_TRUE(Tick());
+        const CHandle* weaker = GetHandleByHID(ships[0]);
+        ASSERT_NE(weaker, nullptr) << "player 0's ship fell before the save";
         const auto* combat = dynamic_cast<const CPropertyShipCombat*>(
             GetHandleByHID(ships[1]) ? GetHandleByHID(ships[1])->GetProperty(PROPERTYTYPE_SHIPCOMBAT) : nullptr);
         ASSERT_NE(combat, nullptr);
-        fighting = combat->m_BattleState == CPropertyShipCombat::BATTLE_FIGHT && !combat->m_DelayedRangeCombatDamages.empty();
+        fighting = combat->m_BattleState == CPropertyShipCombat::BATTLE_FIGHT &&
+                   !combat->m_DelayedRangeCombatDamages.empty() && weaker->GetHitpoints() <= 50;
     }
     ASSERT_TRUE(fighting) << "a broadside is in flight when the game is saved";
     ExpectTheLoadedGameRunsOnAlike("fight", 80);

@@ -1,11 +1,11 @@
-// Two warships of the bundled data in the running game: one of player 0 and
-// one of player 1, at war, side by side on open water of the bundled map
-// within each other's range, each ordered onto the other through the world's
-// group attack command. They fire broadsides until the weaker one falls;
-// every shot carries the damage of "DamagePerSecond" over "AttackSpeed"
-// shared by the muzzles in the arc, and two runs from the same start agree
-// tick by tick. The ships start damaged so that the fight, with a savegame
-// digest every tick, stays short.
+// Two warships of the bundled data in the running game: on the bundled duel
+// sea, player 0's and player 1's, at war from the level's script, lie six
+// tiles apart within each other's range. Nobody orders them: each finds the
+// other by itself. Player 1's has player 0's abeam and fires first, player
+// 0's must turn its broadside first, and so falls. They fire broadsides
+// until it falls; every shot carries the damage of "DamagePerSecond" over
+// "AttackSpeed" shared by the muzzles in the arc, and two runs from the same
+// start agree tick by tick.
 
 #include "LevelStartTestSupport.h"
 
@@ -21,7 +21,8 @@
 namespace
 {
 
-constexpr int32 kTicks = 200;
+constexpr int32 kTicks = 300;
+constexpr int32 kWarship = 110000;
 // 10 hitpoints a second over 3000 ms, shared by the three muzzles of a side (20.12).
 constexpr int64 kShotDamage = -(10000LL << 12);
 
@@ -32,7 +33,18 @@ CPropertyShipCombat* CombatOf(const CBaseObject* object)
 
 class ShipCombatDuelTest : public CLevelStartFixture {
 protected:
-    bool PlaceShips(int32 weaker) { return PlaceDuellingWarships(weaker, m_Ships); }
+    // The map's two warships: m_Ships[0] player 0's, m_Ships[1] player 1's.
+    bool FindShips()
+    {
+        m_Ships[0] = m_Ships[1] = 0;
+        int32 count = 0;
+        for (CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == kWarship && (object->m_PlayerID == 0 || object->m_PlayerID == 1)) {
+                m_Ships[object->m_PlayerID] = object->m_ID;
+                ++count;
+            }
+        return count == 2 && m_Ships[0] > 0 && m_Ships[1] > 0;
+    }
     // The digests of each tick until a ship is gone (or kTicks passed); the
     // loser's index. Counts the broadsides and shots of each ship: a shot
     // lands before the next reload is over, so on the tick of a broadside
@@ -53,6 +65,8 @@ protected:
                     m_Fought[i] = true;
                 if (combat->m_ReloadTime != combat->m_AttackSpeed)
                     continue;
+                if (m_FirstBroadside[i] < 0)
+                    m_FirstBroadside[i] = tick;
                 ++m_Broadsides[i];
                 for (const auto& shot : combat->m_DelayedRangeCombatDamages) {
                     EXPECT_EQ(shot.Damage, kShotDamage) << "ship " << i << " tick " << tick;
@@ -70,32 +84,44 @@ protected:
     int32 m_Ships[2] = {0, 0};
     int32 m_Shots[2] = {0, 0};
     int32 m_Broadsides[2] = {0, 0};
+    int32 m_FirstBroadside[2] = {-1, -1};
     bool m_Fought[2] = {false, false};
 };
 
 } // namespace
 
-TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilTheWeakerFallsTheSameWayInTwoRuns)
+TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilTheOneThatTurnedFallsTheSameWayInTwoRuns)
 {
-    // 40 hitpoints against 80 at 10 a shot: the weaker falls to the fourth
-    // shot, in the second broadside it takes.
-    constexpr int32 kWeaker = 40;
+    // The warship's 100 hitpoints at 10 a shot: the loser falls to the tenth
+    // shot, in the fourth broadside it takes.
+    constexpr int32 kWhole = 100;
     std::vector<size_t> first;
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
-        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
-        ASSERT_TRUE(PlaceShips(kWeaker)) << run;
+        ASSERT_TRUE(Start(u"data/maps/DuelSea.www")) << run;
+        ASSERT_TRUE(FindShips()) << run << " the duel sea's two warships";
+        for (int32 i = 0; i < 2; ++i) {
+            const CHandle* ship = GetHandleByHID(m_Ships[i]);
+            ASSERT_NE(ship, nullptr);
+            ASSERT_EQ(ship->GetHitpoints(), kWhole) << run << " both start whole";
+        }
         m_Shots[0] = m_Shots[1] = 0;
         m_Broadsides[0] = m_Broadsides[1] = 0;
+        m_FirstBroadside[0] = m_FirstBroadside[1] = -1;
         m_Fought[0] = m_Fought[1] = false;
         ASSERT_NE(CombatOf(GetHandleByHID(m_Ships[0])), nullptr) << "the gate is open";
         int32 loser = -1;
         const std::vector<size_t> digests = Run(loser);
-        ASSERT_EQ(loser, 0) << run << " the weaker ship falls";
+        ASSERT_EQ(loser, 0) << run << " the ship that had to turn falls";
         const int32 winner = 1;
+        CGameEngine* engine = m_Control->m_GameEngine;
+        EXPECT_EQ(engine->GetPlayer(0)->GetTreatyStatus(1), TREATY_WAR) << run << " the level's script";
+        EXPECT_EQ(engine->GetPlayer(1)->GetTreatyStatus(0), TREATY_WAR) << run;
         EXPECT_TRUE(m_Fought[0] && m_Fought[1]) << run;
-        EXPECT_GE(m_Broadsides[winner], 2) << run;
-        EXPECT_GE(m_Shots[winner], kWeaker / 10) << run;
+        ASSERT_GE(m_FirstBroadside[0], 0) << run;
+        EXPECT_LT(m_FirstBroadside[winner], m_FirstBroadside[0]) << run << " the ship with its enemy abeam fires first";
+        EXPECT_GE(m_Broadsides[winner], (kWhole + 29) / 30) << run;
+        EXPECT_GE(m_Shots[winner], kWhole / 10) << run;
         EXPECT_EQ(m_Shots[winner], 3 * m_Broadsides[winner]) << run << " three muzzles a side in the arc";
         const CHandle* survivor = GetHandleByHID(m_Ships[winner]);
         ASSERT_NE(survivor, nullptr);
@@ -104,8 +130,7 @@ TEST_F(ShipCombatDuelTest, TwoWarshipsAtWarFightWithBroadsidesUntilTheWeakerFall
         // fell, landed too (a damaged ship also smokes).
         EXPECT_GE(m_Broadsides[loser], 1) << run;
         EXPECT_EQ(m_Shots[loser], 3 * m_Broadsides[loser]) << run;
-        EXPECT_LE(survivor->GetHitpoints(), 2 * kWeaker - 30 * (m_Broadsides[loser] - 1)) << run
-                                                                                          << " both ships fired";
+        EXPECT_LE(survivor->GetHitpoints(), kWhole - 30 * (m_Broadsides[loser] - 1)) << run << " both ships fired";
         if (run == 0)
             first = digests;
         else

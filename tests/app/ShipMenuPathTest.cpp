@@ -4,7 +4,8 @@
 // shows "OBJECTMENU_SHIP" with its rows; a left click on the first hold
 // button unloads the load quantity through the lock-step command path, a
 // right click (no Shift held) unloads the rest through the amount popup; the
-// hit point bar of a ship at 75 % fills three quarters on the back buffer.
+// hit point bar of a warship a broadside took to 70 % fills its share on the
+// back buffer.
 // The click's release closes an open item question of the ship menu through
 // the level's event hook. Played: with the start ship at the player's Kontor
 // every hold button that shows goods lies on the screen, one below the other,
@@ -66,6 +67,7 @@ constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 
 constexpr int32 kTradeShip = 104001;
+constexpr int32 kWarship = 110000;
 constexpr int32 kWare = 1;
 constexpr int32 kTile = 4096;
 // USB HID usages of the keys the test presses.
@@ -404,9 +406,11 @@ int64 PixelAt(int32 x, int32 y)
     return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
 }
 
-// The hit point bar of a ship at 75 % of its hit points on the back buffer:
-// its left part up to the share in the bar's fill colour, its right end in
-// the track's.
+// The hit point bar of a ship hit by a real broadside on the back buffer: on
+// the bundled duel sea the player's warship, selected by a click, takes the
+// first broadside of player 1's, at war with it from the level's script, to
+// 70 % of its hit points; before the next broadside its bar's left part up
+// to the share is in the bar's fill colour, its right end in the track's.
 int32 RunHealthBar(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -416,18 +420,27 @@ int32 RunHealthBar(const std::string& commandLine)
     const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    CIsland* island = world ? world->GetIsland(1) : nullptr;
-    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
-    CHandle* ship = kontor ? QuorTest::FindPlayersHandle(world, kTradeShip, player) : nullptr;
+    CHandle* ship = QuorTest::FindPlayersHandle(world, kWarship, player);
     auto* hitpoints = ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
     if (!hitpoints || hitpoints->GetMaxHitpoints() < 4)
-        return Fail(40, "no trade ship of the player with hit points");
-    hitpoints->SetHitpoints(hitpoints->GetMaxHitpoints() * 3 / 4);
+        return Fail(40, "no warship of the player with hit points on the map");
+    const int32 most = hitpoints->GetMaxHitpoints();
+    // Selected while whole, the bar follows the broadside's hits.
     if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(41, "the ship is not the hovered object under the pointer");
+    // One broadside of three shots of 10 takes the ship's 100 to 70; the
+    // next comes a reload later.
+    if (!framesUntil(1200, [&] { return hitpoints->GetHitpoints() * 100 <= 75 * most; }))
+        return Fail(44, "the player's warship took no broadside");
+    const int32 share = hitpoints->GetHitpoints() * 100 / most;
+    if (share <= 65 || share > 75)
+        return Fail(46, "the hit warship is not between 65 % and 75 % of its hit points");
     CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("OBJECT_HITPOINTBAR");
-    if (!framesUntil(60, [&] { return bar && bar->IsVisible(true) && bar->GetValue() == 75; }))
-        return Fail(42, "the hit point bar does not show 75");
+    if (!framesUntil(10, [&] { return bar && bar->IsVisible(true) && bar->GetValue() == share; })) {
+        std::fprintf(stderr, "share %d, bar %d shown %d, selected %d\n", share, bar ? bar->GetValue() : -1,
+                     bar ? bar->IsVisible(true) : -1, world->GetSelectionCount());
+        return Fail(42, "the hit point bar does not show the ship's share");
+    }
     int64 fill[2] = {-1, -1};
     int64 track[2] = {-1, -1};
     framesUntil(10, [&] {
@@ -446,6 +459,8 @@ int32 RunHealthBar(const std::string& commandLine)
                      static_cast<long long>(track[1]));
         return Fail(43, "the bar's fill does not end between 65 % and 85 % of its width");
     }
+    if (hitpoints->GetHitpoints() * 100 / most != share)
+        return Fail(47, "the next broadside landed before the bar was read");
     return 0;
 }
 
@@ -465,7 +480,7 @@ TEST_F(ShipMenuPathTest, EachHoldButtonOfTheStartShipLiesOnTheScreenAndUnloadsIt
     ExpectBundledMapRunEndsWell(RunHoldButtons, 120);
 }
 
-TEST_F(ShipMenuPathTest, TheHitPointBarOfAShipAtThreeQuartersFillsThreeQuartersOfItsWidth)
+TEST_F(ShipMenuPathTest, TheHitPointBarOfAWarshipHitByABroadsideFillsItsShareOfItsWidth)
 {
-    ExpectBundledMapRunEndsWell(RunHealthBar, 120);
+    ExpectLevelRunEndsWell(RunHealthBar, 120, "data/maps/DuelSea.www");
 }

@@ -1,8 +1,9 @@
-// The military and ship tags in a label of the running game: the bundled map
-// started through its level path, a warship of the local player selected at
-// its Kontor; the frame's GUI step lays the label out with the selection's
-// attack strength and the city of the warehouse the ship lies at, and the
-// strength follows the selection.
+// The military and ship tags in a label of the running game: the bundled
+// duel sea started through its level path, the local player's warship of the
+// map, lying within trading distance of its Kontor, selected; the frame's GUI
+// step lays the label out with the selection's attack strength and the city
+// of the warehouse the ship lies at, and the strength follows the selection
+// as the map's barracks joins it.
 
 #include "LevelStartTestSupport.h"
 #include "LabelInFrameSupport.h"
@@ -57,10 +58,13 @@ protected:
     {
         QuorTest::QueueLabelLayout(*label);
     }
-    CHandle* MakeNear(const CHandle& near, int32 guid, int32 player, int32 dx, int32 dz)
+    // The local player's first object of the GUID on the map.
+    CHandle* OwnOfGuid(int32 guid, int32 player)
     {
-        const CFixedVector3 at(near.m_Position.m_x + dx * 4096, 0, near.m_Position.m_z + dz * 4096);
-        return GetHandleByHID(World()->CreateObjectHID("", 0, "", player, &at, 0, guid, 0, 0), World());
+        for (CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == guid && object->m_PlayerID == player)
+                return GetHandleByHID(object->m_ID, World());
+        return nullptr;
     }
 
     CInitFile m_Settings;
@@ -70,26 +74,30 @@ protected:
 TEST_F(TextTagsInGameMilitaryPathTest, TextTagsInGameTheSelectedWarshipsStrengthAndHarbourCity)
 {
     m_Control->InitTextEngine();
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(u"data/maps/DuelSea.www"));
     CGameEngine* engine = m_Control->m_GameEngine;
     const int32 player = engine->m_CurPlayerID;
-    CIsland* island = nullptr;
-    for (const auto& entry : World()->GetIslands())
-        if (entry.first > 0 && (island = World()->GetIsland(entry.first)) != nullptr &&
-            island->GetWarehouse(player) != nullptr)
-            break;
+    CIsland* island = World()->GetIsland(1);
     ASSERT_NE(island, nullptr);
-    ASSERT_NE(island->GetWarehouse(player), nullptr);
-    island->SetCityName(player, CZQStringW(u"Northport"), false);
     CHandle* kontor = GetHandleByHID(island->GetWarehouseHID(player), World());
+    CHandle* warship = OwnOfGuid(kWarship, player);
+    CHandle* barracks = OwnOfGuid(kBarracks, player);
     ASSERT_NE(kontor, nullptr);
-    CHandle* warship = MakeNear(*kontor, kWarship, player, 6, 6);
-    CHandle* barracks = MakeNear(*kontor, kBarracks, player, -8, 4);
     ASSERT_NE(warship, nullptr);
     ASSERT_NE(barracks, nullptr);
     auto* sailing = dynamic_cast<CPropertyShip*>(warship->GetProperty(PROPERTYTYPE_SHIP));
     ASSERT_NE(sailing, nullptr);
-    sailing->m_TradePartners = {kontor->m_ID};
+    // The ship looks for its trading partners every tenth tick.
+    const std::vector<int32> atKontor = {kontor->m_ID};
+    for (int32 tick = 0; tick < 20 && sailing->GetTradePartners() != atKontor; ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    ASSERT_EQ(sailing->GetTradePartners(), atKontor) << "the warship lies at its Kontor";
+    // The city's name as the game gave it, without blanks as the label shows it.
+    std::string city;
+    for (const WCHAR c : std::u16string(island->GetCityName(player).GetString()))
+        if (c != u' ')
+            city.push_back(static_cast<char>(c));
+    ASSERT_FALSE(city.empty()) << "the Kontor's city has a name";
     World()->ClearSelection();
     World()->SelectByHID(warship->m_ID);
 
@@ -99,13 +107,13 @@ TEST_F(TextTagsInGameMilitaryPathTest, TextTagsInGameTheSelectedWarshipsStrength
     label->SetText(CZQStringW(u"[SEL_HANDLE_ATTACKSTRENGTH]|[SEL_SHIP_WAREHOUSE_CITY_NAME]"), true);
     LayOutNextStep(label);
     Frame();
-    EXPECT_EQ(Shown(label), "10|Northport");
+    EXPECT_EQ(Shown(label), "10|" + city);
 
     // The barracks joins the selection: its own blow and its swordsmen's.
     World()->SelectByHID(barracks->m_ID);
     LayOutNextStep(label);
     Frame();
-    EXPECT_EQ(Shown(label), "30|Northport");
+    EXPECT_EQ(Shown(label), "30|" + city);
     World()->ClearSelection();
     LayOutNextStep(label);
     Frame();

@@ -149,6 +149,12 @@ int32 CAIShipGroupManager::GetAssetSeaStrength(int32 guid)
     return AssetSeaStrengthOfGuid(guid);
 }
 
+void CAIShipGroupManager::RecountGroupStrengths()
+{
+    for (auto& [id, group] : m_ShipGroups)
+        group.UpdateStrength();
+}
+
 int32 CAIShipGroupManager::GetShipStrength(int32 hid)
 {
     return ShipStrength(hid);

@@ -80,6 +80,12 @@ public:
     // A ship of the player was damaged by the attacker.
     void OnShipDamaged(int32 attackerHid);
 
+    // Counts every group's strength again from its ships. Reading a group
+    // counts it too, but a savegame holds the computer players before the
+    // objects, so the ships were not there yet: the loaded game calls this
+    // once its objects are in place.
+    void RecountGroupStrengths();
+
     void GetDebugText(std::vector<std::string>& lines) const;
     // Every group's overlays, while the AI debug display is on.
     void DrawDebug() const;

@@ -207,7 +207,10 @@ TEST_F(TriggerStepTest, ATimerRunsDownOneTickAStepAndTheSavegameStepsOnAlike)
 
 TEST_F(TriggerStepTest, ALevelWithoutAScriptStartsWithAPausedEngine)
 {
-    std::filesystem::remove("data/maps/TriggerTest.abl");
+    // The script is taken from a game folder of the test's own: taken from
+    // the process's shared copy, every later test of the level lost it.
+    QuorTest::CPristineGameFolder own(QUOR_GAME_DIR);
+    ASSERT_TRUE(std::filesystem::remove("data/maps/TriggerTest.abl"));
     ASSERT_TRUE(Start(kLevel));
     ASSERT_NE(Triggers(), nullptr);
     EXPECT_TRUE(Triggers()->IsPaused());
@@ -229,9 +232,6 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         std::string m_State;
         int32 m_Checksum = 0;
     };
-    // The bundled script, also when an earlier test of this process took it away.
-    std::filesystem::copy_file(std::string(QUOR_GAME_DIR) + "/data/maps/TriggerTest.abl", "data/maps/TriggerTest.abl",
-                               std::filesystem::copy_options::overwrite_existing);
     auto run = [&](SRun& out) {
         ASSERT_TRUE(Start(kLevel));
         CGameEngine* game = m_Control->m_GameEngine;

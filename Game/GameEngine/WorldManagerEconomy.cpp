@@ -32,6 +32,20 @@ constexpr int32 kMaxCityName = 127;
 
 bool IsResidentPlayer(int32 player) { return player >= 0 && player < kResidentPlayers; }
 bool IsSlot(int32 player) { return player >= 0 && player < CWorldManager::kPlayerCount; }
+
+// A fixed table saved as a list. A savegame without the element keeps what
+// the table holds; a list of another length is damaged: nothing of it is taken.
+template <class T, size_t N, class TSerializeList>
+void SerializeFixedTable(CInOut& ar, const char* name, T (&table)[N], TSerializeList serializeList)
+{
+    if (ar.IsReading() && !ar.HasElement(name))
+        return;
+    std::vector<T> values;
+    if (!ar.IsReading())
+        values.assign(std::begin(table), std::end(table));
+    if (serializeList(name, values) && ar.IsReading() && values.size() == N)
+        std::copy(values.begin(), values.end(), table);
+}
 } // namespace
 
 int32 CWorldManager::GetResidentCountOfLevel(int32 player, int32 level) const
@@ -311,15 +325,8 @@ void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
     // The ships re-made from a savegame book no claim (they count it only
     // when built), so the used ship claim is saved state; a savegame without
     // the element reads as none used.
-    if (!ar.IsReading() || ar.HasElement("m_ShipClaimUsed")) {
-        std::vector<int64> used;
-        if (!ar.IsReading())
-            used.assign(std::begin(m_ShipClaimUsed), std::end(m_ShipClaimUsed));
-        // A list of another length is damaged: nothing of it is taken.
-        if (ar.SerializeInt64List("m_ShipClaimUsed", used) && ar.IsReading() &&
-            used.size() == static_cast<size_t>(kClaimPlayerCount))
-            std::copy(used.begin(), used.end(), m_ShipClaimUsed);
-    }
+    SerializeFixedTable(ar, "m_ShipClaimUsed", m_ShipClaimUsed,
+                        [&ar](const char* name, std::vector<int64>& list) { return ar.SerializeInt64List(name, list); });
     SerializeLevelsEver(ar);
     // The game-side islands with their warehouses come after the objects:
     // the island records that make them are read only after the world
@@ -333,15 +340,8 @@ void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
 void CWorldManager::SerializeDefaultNameCounters(CInOut& ar)
 {
     // A savegame without them keeps what the load left.
-    if (ar.IsReading() && !ar.HasElement("m_DefaultNameCounters"))
-        return;
-    std::vector<int32> counters;
-    if (!ar.IsReading())
-        counters.assign(std::begin(m_DefaultNameCounters), std::end(m_DefaultNameCounters));
-    // A list of another length is damaged: nothing of it is taken.
-    if (ar.SerializeIntList("m_DefaultNameCounters", counters) && ar.IsReading() &&
-        counters.size() == static_cast<size_t>(kNamePoolCount))
-        std::copy(counters.begin(), counters.end(), m_DefaultNameCounters);
+    SerializeFixedTable(ar, "m_DefaultNameCounters", m_DefaultNameCounters,
+                        [&ar](const char* name, std::vector<int32>& list) { return ar.SerializeIntList(name, list); });
 }
 
 // --- Bandit camps -------------------------------------------------------------------

@@ -120,6 +120,46 @@ protected:
     std::filesystem::path m_Folder;
 };
 
+// The objects' section of a world manager's savegame as text; empty when it
+// could not be written.
+std::string ObjectsSectionText(CWorldManager& game)
+{
+    CMemoryStreamFile file;
+    {
+        CInOut ar;
+        if (!ar.Open(&file, false, true, false))
+            return std::string();
+        ar.BeginElement("Save");
+        game.SerializeObjects(ar, true);
+        ar.EndElement("Save");
+    }
+    const std::vector<BYTE> bytes = file.GetData();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A saved list element with its last item dropped.
+std::string WithoutLastItem(std::string element)
+{
+    const size_t last = element.rfind("<i>");
+    if (last != std::string::npos)
+        element.erase(last, element.find("</i>", last) + 4 - last);
+    return element;
+}
+
+// A fresh world manager that reads the objects' section text; false when the
+// text does not open as a section.
+bool LoadObjectsSection(CWorldManager& loaded, const std::string& text)
+{
+    loaded.InitWorld(128, 128, 0xffff, 320, 0);
+    CMemoryStreamFile stream(text.data(), static_cast<uint32>(text.size()));
+    CInOut ar;
+    if (!ar.Open(&stream, true, true, false) || !ar.BeginElement("Save"))
+        return false;
+    loaded.SerializeObjects(ar, true);
+    ar.EndElement("Save");
+    return true;
+}
+
 } // namespace
 
 TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameObjects)
@@ -499,16 +539,7 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         ASSERT_TRUE(game.LoadWorldFile(kMap));
         game.AddShipClaimUsed(0, 8192);
         game.AddShipClaimUsed(7, 2048);
-        CMemoryStreamFile file;
-        {
-            CInOut ar;
-            ASSERT_TRUE(ar.Open(&file, false, true, false));
-            ar.BeginElement("Save");
-            game.SerializeObjects(ar, true);
-            ar.EndElement("Save");
-        }
-        const std::vector<BYTE> bytes = file.GetData();
-        text.assign(bytes.begin(), bytes.end());
+        text = ObjectsSectionText(game);
     }
     const size_t begin = text.find("<m_ShipClaimUsed>");
     const size_t end = text.find("</m_ShipClaimUsed>");
@@ -516,10 +547,8 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
     ASSERT_NE(end, std::string::npos);
     const std::string element = text.substr(begin, end + 18 - begin);
     // The same list with its last entry dropped.
-    std::string shorter = element;
-    const size_t last = shorter.rfind("<i>");
-    ASSERT_NE(last, std::string::npos);
-    shorter.erase(last, shorter.find("</i>", last) + 4 - last);
+    const std::string shorter = WithoutLastItem(element);
+    ASSERT_NE(shorter, element);
     struct SCase {
         const char* what;
         std::string replacement;
@@ -535,13 +564,7 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         std::string input = text;
         input.replace(begin, element.size(), c.replacement);
         CWorldManager loaded(nullptr, nullptr, nullptr);
-        loaded.InitWorld(128, 128, 0xffff, 320, 0);
-        CMemoryStreamFile stream(input.data(), static_cast<uint32>(input.size()));
-        CInOut ar;
-        ASSERT_TRUE(ar.Open(&stream, true, true, false)) << c.what;
-        ASSERT_TRUE(ar.BeginElement("Save")) << c.what;
-        loaded.SerializeObjects(ar, true);
-        ar.EndElement("Save");
+        ASSERT_TRUE(LoadObjectsSection(loaded, input)) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(0), c.player0) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
@@ -565,16 +588,7 @@ TEST_F(WorldManagerFilesTest, TheDefaultNameCountersContinueAfterALoad)
         for (int32 pool = 0; pool < kPools; ++pool)
             for (int32 taken = 0; taken < pool * 3 + 1; ++taken)
                 game.TakeDefaultNameCounter(pool);
-        CMemoryStreamFile file;
-        {
-            CInOut ar;
-            ASSERT_TRUE(ar.Open(&file, false, true, false));
-            ar.BeginElement("Save");
-            game.SerializeObjects(ar, true);
-            ar.EndElement("Save");
-        }
-        const std::vector<BYTE> bytes = file.GetData();
-        text.assign(bytes.begin(), bytes.end());
+        text = ObjectsSectionText(game);
         for (int32 pool = 0; pool < kPools; ++pool)
             continued.push_back(game.TakeDefaultNameCounter(pool));
     }
@@ -583,22 +597,15 @@ TEST_F(WorldManagerFilesTest, TheDefaultNameCountersContinueAfterALoad)
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     const std::string element = text.substr(begin, end + 24 - begin);
-    std::string shorter = element;
-    const size_t last = shorter.rfind("<i>");
-    ASSERT_NE(last, std::string::npos);
-    shorter.erase(last, shorter.find("</i>", last) + 4 - last);
+    const std::string shorter = WithoutLastItem(element);
+    ASSERT_NE(shorter, element);
     const auto load = [&](const std::string& replacement) {
         std::string input = text;
         input.replace(begin, element.size(), replacement);
         CWorldManager loaded(nullptr, nullptr, nullptr);
-        loaded.InitWorld(128, 128, 0xffff, 320, 0);
-        CMemoryStreamFile stream(input.data(), static_cast<uint32>(input.size()));
-        CInOut ar;
         std::vector<int32> next;
-        if (!ar.Open(&stream, true, true, false) || !ar.BeginElement("Save"))
+        if (!LoadObjectsSection(loaded, input))
             return next;
-        loaded.SerializeObjects(ar, true);
-        ar.EndElement("Save");
         for (int32 pool = 0; pool < kPools; ++pool)
             next.push_back(loaded.TakeDefaultNameCounter(pool));
         return next;

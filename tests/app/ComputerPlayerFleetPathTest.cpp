@@ -9,10 +9,10 @@
 // warship the fight hits below the profile's repair share leaves its group,
 // sails to the dock, is repaired there and ends its task whole; a savegame
 // of the game with the fleet at work starts with the same fleet and goes on
-// alike. On
-// the first bundled map, after the founding of its second trading post, the
-// escort its script asks for forms a group of two warships by its home
-// Kontor that attacks a hostile ship coming near.
+// alike. On the bundled escort isles, after the founding of its second
+// trading post, the escort its script asks for forms a group of the map's two
+// warships by its home Kontor that takes on the hostile ship the level's
+// script sends near.
 
 #include "ComputerPlayerPathSupport.h"
 #include "DebugChannelMessage.h"
@@ -32,7 +32,6 @@
 #include "al/ALTextRenderer.h"
 #include "app/GameInfoDebugOutput.h"
 #include "data/ProfileDataContainer.h"
-#include "pathplanner/PathplannerEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -52,40 +51,52 @@ constexpr int32 kTwoGameMinutes = 1200;
 constexpr int64 kTile = 4096;
 // The bundled map of the fleet's own: player 1 holds two warships there.
 constexpr const char16_t* kFleetSea = u"data/maps/FleetSea.www";
+// The bundled map of the escort: player 1's home and next island as on the
+// first bundled map, its two warships west of its home Kontor, player 0's far off.
+constexpr const char16_t* kEscortIsles = u"data/maps/EscortIsles.www";
 
 class ComputerPlayerFleetPathTest : public CComputerPlayerPathFixture {
 protected:
-    // The fleet of the fleet sea map: player 1's two warships side by side,
-    // player 0's 24 tiles off them, the two players at war from the level's
-    // own script.
-    bool FindMapFleet()
+    // The map's warships: player 1's two in m_Own, player 0's one in m_Hostile.
+    bool FindMapWarships()
     {
         int32 own = 0;
+        int32 hostile = 0;
         m_Hostile = 0;
         for (CBaseObject* object : AllObjects(*World())) {
             if (object->m_GUID != kWarship)
                 continue;
             if (object->m_PlayerID == kPlayer && own < 2)
                 m_Own[own++] = object->m_ID;
-            else if (object->m_PlayerID == kEnemy)
+            else if (object->m_PlayerID == kEnemy && hostile++ == 0)
                 m_Hostile = object->m_ID;
         }
-        if (own != 2 || m_Hostile == 0) {
-            std::fprintf(stderr, "%d warships of player 1, player 0's %d\n", own, m_Hostile);
+        if (own != 2 || hostile != 1) {
+            std::fprintf(stderr, "%d warships of player 1, %d of player 0\n", own, hostile);
             return false;
         }
-        // The script's start record runs in the first ticks.
+        return true;
+    }
+    bool AtWar() const
+    {
         CGameEngine* engine = m_Control->m_GameEngine;
-        const auto atWar = [engine] {
-            return engine->GetPlayer(kEnemy)->GetTreatyStatus(kPlayer) == TREATY_WAR &&
-                   engine->GetPlayer(kPlayer)->GetTreatyStatus(kEnemy) == TREATY_WAR;
-        };
-        for (int32 tick = 0; tick < 10 && !atWar(); ++tick)
+        return engine->GetPlayer(kEnemy)->GetTreatyStatus(kPlayer) == TREATY_WAR &&
+               engine->GetPlayer(kPlayer)->GetTreatyStatus(kEnemy) == TREATY_WAR;
+    }
+    // The fleet of the fleet sea map: player 1's two warships side by side,
+    // player 0's 24 tiles off them, the two players at war from the level's
+    // own script.
+    bool FindMapFleet()
+    {
+        if (!FindMapWarships())
+            return false;
+        // The script's start record runs in the first ticks.
+        for (int32 tick = 0; tick < 10 && !AtWar(); ++tick)
             if (!Tick())
                 return false;
-        if (!atWar())
-            std::fprintf(stderr, "treaty %d\n", engine->GetPlayer(kEnemy)->GetTreatyStatus(kPlayer));
-        return atWar();
+        if (!AtWar())
+            std::fprintf(stderr, "treaty %d\n", m_Control->m_GameEngine->GetPlayer(kEnemy)->GetTreatyStatus(kPlayer));
+        return AtWar();
     }
     // The map's repair dock of player 1; 0 without one.
     int32 MapRepairDock() const
@@ -176,37 +187,6 @@ protected:
         return text.str();
     }
 
-    // Two warships of player 1 side by side on the nearest open water 10 to
-    // 40 tiles from its home Kontor; hostile takes a spot 16 tiles across.
-    bool PlaceWarshipsByTheHomeKontor(CFixedVector3& hostile)
-    {
-        CWorldManager* world = World();
-        const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer));
-        if (!kontor)
-            return false;
-        const CFixedVector2 home(kontor->m_Position.m_x, kontor->m_Position.m_z);
-        CFixedVector2 best;
-        int64 bestDistance = -1;
-        for (int64 dz = -40; dz <= 40; dz += 2)
-            for (int64 dx = -40; dx <= 40; dx += 2) {
-                const CFixedVector2 spot(home.m_x + dx * kTile, home.m_z + dz * kTile);
-                const int64 distance = CFixedVector2::Distance(spot, home);
-                if (distance < 10 * kTile || distance > 40 * kTile ||
-                    (bestDistance >= 0 && distance >= bestDistance) ||
-                    !world->GetPathplanner().IsDiscFree(spot, 12 * kTile, 1))
-                    continue;
-                best = spot;
-                bestDistance = distance;
-            }
-        if (bestDistance < 0)
-            return false;
-        const CFixedVector3 first(best.m_x - 3 * kTile, 0, best.m_z - 8 * kTile);
-        const CFixedVector3 second(best.m_x + 3 * kTile, 0, best.m_z - 8 * kTile);
-        hostile = CFixedVector3(best.m_x, 0, best.m_z + 8 * kTile);
-        m_Own[0] = world->CreateObjectHID("", 0, "", kPlayer, &first, 0, kWarship, 0, 0);
-        m_Own[1] = world->CreateObjectHID("", 0, "", kPlayer, &second, 0, kWarship, 0, 0);
-        return GetHandleByHID(m_Own[0]) && GetHandleByHID(m_Own[1]);
-    }
     // The group escorting the object with both warships; null without one.
     const CAIShipGroup* EscortOfBoth(int32 escorted) const
     {
@@ -264,21 +244,32 @@ TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostil
 }
 
 // Once its trading post on the eastern island stands, each round of player
-// 1's "AIMain" asks for two warships to escort its home Kontor. Two warships
-// set by the home coast after the founding form that group on the script's
-// call, with the Escort task. A ship of player 0 at war with it then comes
-// within the escort's reach: the group takes it on and its hitpoints fall
-// through the real ship combat. Two games of the same ticks end alike.
+// 1's "AIMain" asks for two warships to escort its home Kontor. The map's two
+// warships, idle in no group until then, form that group on the script's
+// call, with the Escort task. The level's script then sends player 0's
+// warship from far off towards that Kontor and, once it has come within the
+// escort's reach, puts the two players at war: the group takes it on and its
+// hitpoints fall through the real ship combat. Two games of the same ticks
+// end alike.
 TEST_F(ComputerPlayerFleetPathTest, AfterTheFoundingTheScriptsEscortOfTheHomeKontorFormsAGroupOfBothWarshipsThatAttacks)
 {
+    // The escort takes on hostile ships within 60 tiles of the Kontor.
+    constexpr int64 kEscortReach = 60 * kTile;
     std::string first;
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
-        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        ASSERT_TRUE(Start(kEscortIsles)) << run;
         CAIComputer* computer = Computer();
         ASSERT_NE(computer, nullptr);
         const int32 kontor = Island()->GetWarehouseHID(kPlayer);
         ASSERT_GT(kontor, 0);
+        ASSERT_TRUE(FindMapWarships()) << run;
+        const CHandle* home = GetHandleByHID(kontor);
+        const auto hostileDistance = [this, home] {
+            const CHandle* ship = GetHandleByHID(m_Hostile);
+            return ship ? ship->GetDistanceTo(home->m_Position) : -1;
+        };
+        EXPECT_GT(hostileDistance(), kEscortReach) << "player 0's warship starts out of the escort's reach";
         constexpr int32 kEast = 3;
         constexpr int32 kTenGameMinutes = 6000;
         const auto founded = [this] {
@@ -287,10 +278,9 @@ TEST_F(ComputerPlayerFleetPathTest, AfterTheFoundingTheScriptsEscortOfTheHomeKon
         for (int32 tick = 0; tick < kTenGameMinutes && !founded(); ++tick)
             ASSERT_TRUE(Tick()) << tick;
         ASSERT_TRUE(founded()) << "player 1 founds its trading post on the eastern island";
+        EXPECT_FALSE(InAnyGroup(m_Own[0]) || InAnyGroup(m_Own[1])) << "the warships wait in no group\n" << Fleet();
+        EXPECT_FALSE(AtWar()) << "no war before the founding";
 
-        CFixedVector3 hostileAt;
-        ASSERT_TRUE(PlaceWarshipsByTheHomeKontor(hostileAt));
-        EXPECT_FALSE(InAnyGroup(m_Own[0]) || InAnyGroup(m_Own[1])) << "the new warships start in no group";
         const CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
         const auto escort = [&]() -> const CAIShipGroup* {
             const CAIShipGroup* group = EscortOfBoth(kontor);
@@ -304,16 +294,14 @@ TEST_F(ComputerPlayerFleetPathTest, AfterTheFoundingTheScriptsEscortOfTheHomeKon
         ASSERT_NE(escort(), nullptr) << "one escort group of the home Kontor with both warships, on the Escort task\n"
                                      << Fleet();
 
-        // The profile plans ship attacks every few seconds, and an attack task
-        // outranks an escort: the hostile ship comes just after such a planning.
-        const int32 planned = computer->m_ShipGroupManager.m_NextAttackTime;
-        for (int32 tick = 0; tick < 600 && computer->m_ShipGroupManager.m_NextAttackTime == planned; ++tick)
+        // The script's intruder sails in at peace; the escort holds meanwhile.
+        for (int32 tick = 0; tick < 2 * kTwoGameMinutes && !AtWar(); ++tick) {
             ASSERT_TRUE(Tick()) << tick;
-        ASSERT_NE(escort(), nullptr) << Fleet();
-        m_Hostile = World()->CreateObjectHID("", 0, "", kEnemy, &hostileAt, 0, kWarship, 0, 0);
-        CGameEngine* engine = m_Control->m_GameEngine;
-        engine->GetPlayer(kEnemy)->SetTreatyStatus(kPlayer, TREATY_WAR);
-        engine->GetPlayer(kPlayer)->SetTreatyStatus(kEnemy, TREATY_WAR);
+            ASSERT_NE(escort(), nullptr) << "the escort holds while no ship is hostile, tick " << tick << '\n'
+                                         << Fleet();
+        }
+        ASSERT_TRUE(AtWar()) << "the script's war once player 0's warship has come near";
+        EXPECT_LE(hostileDistance(), kEscortReach) << "the war comes with the intruder within the escort's reach";
         const int32 startHitpoints = HostileHitpoints();
         ASSERT_GT(startHitpoints, 0);
         // The escort group takes the hostile ship as its target and orders both

@@ -1,11 +1,12 @@
 // The computer player's land forces and walls in the program's game: on the
-// bundled map, once its smelter stands, player 1 gets a fort and a hostile
-// player's market place stands on its island. Its AIMain recruits a land
-// unit near the fort, which marches by the path planner to an attack
-// position by the market place and camps there; the camp sends its troop
-// and fights the market place through its military object. The player
-// walls in its city zone with one gate and guards its farm with a tower.
-// Two games with the same ticks end alike, and a game saved with its
+// bundled garrison island, player 1 stands with its Kontor and a garrison
+// fort, and a market place of player 0, at war with it from the level's
+// script, stands on its island. Once its smelter stands, its AIMain
+// recruits a land unit near the fort, which marches by the path planner to
+// an attack position by the market place and camps there; the camp sends
+// its troop and fights the market place through its military object. The
+// player walls in its city zone with one gate and guards its farm with a
+// tower. Two games with the same ticks end alike, and a game saved with its
 // military state goes on alike.
 
 #include "Game/GameCreateParameters.h"
@@ -18,7 +19,6 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "engine/base/EnumNames.h"
-#include "pathplanner/PathplannerEngine.h"
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -32,7 +32,8 @@
 namespace
 {
 
-constexpr int32 kHostile = 2;
+// The human, whose market place stands on the computer player's island.
+constexpr int32 kHostile = 0;
 constexpr int32 kGarrison = 109203;
 constexpr int32 kTroop = 109301;
 constexpr int32 kCamp = 109302;
@@ -40,9 +41,6 @@ constexpr int32 kTower = 109200;
 constexpr int32 kMarketPlace = 107001;
 constexpr int64 kUnit = 4096;
 constexpr int32 kTicksOfFiveMinutes = 3000;
-// The land units' path layer and the cost of a cell nobody passes.
-constexpr int32 kLandLayer = 3;
-constexpr uint32 kImpassable = 0xFFFFFFDFu;
 
 int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b)
 {
@@ -59,59 +57,47 @@ protected:
         ASSERT_TRUE(AwaitStartSupport());
         m_GrantedMaterial = Island()->GetWarehouse(kPlayer)->GetStock(ProductFromName("Stone", 0));
     }
-    // The first tile centre, ring by ring round the player's warehouse from
-    // the minimum ring out, where the player could build the GUID.
-    bool FindFreeSpot(int32 guid, int32 minimum, CFixedVector3& spot)
+    // The HIDs of the player's objects of the GUID on its island.
+    std::vector<int32> OnIsland(int32 guid, int32 player) const
     {
-        const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer), World());
-        if (!kontor)
-            return false;
-        const POINT centre = PositionToTile(kontor->m_Position);
-        for (int32 ring = minimum; ring < minimum + 20; ++ring)
-            for (int32 dz = -ring; dz <= ring; ++dz)
-                for (int32 dx = -ring; dx <= ring; ++dx) {
-                    if (std::max(std::abs(dx), std::abs(dz)) != ring)
-                        continue;
-                    const CFixedVector3 at((centre.x + dx) * kUnit + 2048, 0, (centre.y + dz) * kUnit + 2048);
-                    if (IsLandAround(at) && Island()->CanBuildAt(at, kPlayer, guid, 0, true)) {
-                        spot = at;
-                        return true;
-                    }
-                }
-        return false;
+        std::vector<int32> hids;
+        Island()->CollectObjects(player, hids);
+        std::vector<int32> found;
+        for (const int32 hid : hids)
+            if (const CHandle* object = GetHandleByHID(hid, World()); object && object->m_GUID == guid)
+                found.push_back(hid);
+        return found;
     }
-    // The placement test lets a building stand in the sea: the spot and the
-    // tiles three round it must be walkable land for the land units.
-    bool IsLandAround(const CFixedVector3& at) const
+    // The map's garrison fort of the computer player and the hostile market
+    // place on its island, as the level starts; the market place's HID (0
+    // when either is missing or not the only one).
+    int32 FindBattlefield()
     {
-        const CPathplannerEngine& planner = World()->GetPathplanner();
-        for (int32 dz = -3; dz <= 3; ++dz)
-            for (int32 dx = -3; dx <= 3; ++dx) {
-                const POINT cell = planner.WorldToCell(CFixedVector2(at.m_x + dx * kUnit, at.m_z + dz * kUnit));
-                if (planner.GetCost(kLandLayer, cell.x, cell.y) >= kImpassable)
-                    return false;
-            }
-        return true;
+        const std::vector<int32> forts = OnIsland(kGarrison, kPlayer);
+        const std::vector<int32> markets = OnIsland(kMarketPlace, kHostile);
+        EXPECT_EQ(forts.size(), 1u) << "the map's garrison fort";
+        EXPECT_EQ(markets.size(), 1u) << "the map's hostile market place";
+        if (forts.size() != 1 || markets.size() != 1)
+            return 0;
+        m_Fort = forts.front();
+        return markets.front();
     }
-    // Plays until the smelter stands, then adds the fort and the hostile
-    // market place; the market place's HID (0 when something failed).
-    int32 PrepareBattlefield()
+    // Plays from the end of the start support until the player's smelter
+    // stands: no land unit is recruited before it.
+    void PlayUntilTheSmelterStands()
     {
-        GiveMeans();
-        for (int32 tick = 0; tick < kTicksOfFiveMinutes && Own(CIsland::CATEGORY_FACTORY).empty(); ++tick)
-            if (!Tick())
-                return 0;
-        CFixedVector3 fortAt;
-        CFixedVector3 marketAt;
-        if (!FindFreeSpot(kGarrison, 8, fortAt))
-            return 0;
-        m_Fort = World()->CreateObjectHID("test", 0, "test", kPlayer, &fortAt, 0, kGarrison, 0, 0);
-        if (m_Fort <= 0 || !FindFreeSpot(kMarketPlace, 14, marketAt))
-            return 0;
-        const int32 marketHid = World()->CreateObjectHID("test", 0, "test", kHostile, &marketAt, 0, kMarketPlace, 0, 0);
-        m_Control->m_GameEngine->GetPlayer(kPlayer)->SetTreatyStatus(kHostile, 1);
-        m_Control->m_GameEngine->GetPlayer(kHostile)->SetTreatyStatus(kPlayer, 1);
-        return marketHid;
+        for (int32 tick = 0; tick < kTicksOfFiveMinutes && Own(CIsland::CATEGORY_FACTORY).empty(); ++tick) {
+            ASSERT_TRUE(Tick()) << tick;
+            ASSERT_TRUE(OwnOfGuid(kTroop).empty()) << tick << " a land unit before the smelter";
+        }
+        ASSERT_FALSE(Own(CIsland::CATEGORY_FACTORY).empty()) << "the computer player's smelter never stood";
+    }
+    // Whether the level's script put the two players at war.
+    bool AtWar() const
+    {
+        CGameEngine* engine = m_Control->m_GameEngine;
+        return engine->GetPlayer(kPlayer)->GetTreatyStatus(kHostile) == TREATY_WAR &&
+               engine->GetPlayer(kHostile)->GetTreatyStatus(kPlayer) == TREATY_WAR;
     }
     std::vector<CHandle*> OwnOfGuid(int32 guid) const
     {
@@ -129,10 +115,13 @@ protected:
 
 TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCampsThereAndItsTroopDamagesIt)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(u"data/maps/GarrisonIsle.www"));
     ASSERT_NE(Computer(), nullptr);
-    const int32 marketHid = PrepareBattlefield();
+    const int32 marketHid = FindBattlefield();
     ASSERT_GT(marketHid, 0);
+    ASSERT_NO_FATAL_FAILURE(GiveMeans());
+    EXPECT_TRUE(AtWar()) << "the level's script";
+    ASSERT_NO_FATAL_FAILURE(PlayUntilTheSmelterStands());
     // The first round made the island of the trading post the main island.
     EXPECT_EQ(Computer()->m_CityPlaner.m_MainIslandID, kIsland);
     const CHandle* market = GetHandleByHID(marketHid, World());
@@ -237,6 +226,7 @@ TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCam
     // influence radius before an armed target).
     EXPECT_LE(GroundDistance(campAt, marketAt), 22 * kUnit);
     EXPECT_LT(lowest, fullHitpoints) << "the market place took no damage";
+    EXPECT_EQ(lowest, 0) << "the market place never fell";
     EXPECT_TRUE(joined) << "the troop never joined the attack";
     EXPECT_TRUE(listed) << "the camp was never among the market place's attackers";
     EXPECT_FALSE(clearedWhileEngaged) << "the camp was removed while it fought";
@@ -278,16 +268,25 @@ TEST_F(ComputerPlayerMilitaryPathTest, TwoGamesFightAlikeAndASavedGameGoesOnAlik
     std::vector<std::string> texts;
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
-        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-        ASSERT_GT(PrepareBattlefield(), 0);
-        for (int32 tick = 0; tick < 600; ++tick)
+        ASSERT_TRUE(Start(u"data/maps/GarrisonIsle.www"));
+        ASSERT_GT(FindBattlefield(), 0);
+        ASSERT_NO_FATAL_FAILURE(GiveMeans());
+        EXPECT_TRUE(AtWar()) << run << " the level's script";
+        ASSERT_NO_FATAL_FAILURE(PlayUntilTheSmelterStands());
+        // Alike on the way (the recruit, its march, its camp) and after it.
+        for (int32 tick = 1; tick <= 600; ++tick) {
             ASSERT_TRUE(Tick()) << tick;
-        digests[run].push_back(Digest());
-        texts.push_back(m_LastDigestText);
+            if (tick % 100 == 0) {
+                digests[run].push_back(Digest());
+                texts.push_back(m_LastDigestText);
+            }
+        }
         if (run == 1) {
             std::filesystem::create_directories("savegames");
             ASSERT_TRUE(WriteSavegame("savegames/military.sww", true));
             const auto tactics = Computer()->m_Military.m_AIUnitTactic.size();
+            EXPECT_GT(tactics, 0u) << "the save holds a unit's tactic";
+            EXPECT_FALSE(OwnOfGuid(kCamp).empty() && OwnOfGuid(kTroop).empty()) << "the save holds a land unit";
             const int32 radius = Computer()->m_Military.m_MilitaryBuildRadius;
             const size_t wallTiles = Computer()->m_WallBuilder.m_WallTileList.size();
             std::vector<std::string> ranTexts;

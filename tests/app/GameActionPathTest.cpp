@@ -1,15 +1,18 @@
-// Item and talent actions in the running game on the bundled map: the item,
-// which the map's start script gives a ship or which a ship that sailed to
-// player 0's Kontor loads there, is used through the object command the
-// main control posts, the action runs in the world manager's tick, ends by
-// its time event and is kept by a savegame; the talents are upgraded and
-// used through the console's lines.
+// Item and talent actions in the running game on the bundled maps: the
+// item, which the map's start script gives a ship or which a ship that
+// sailed to player 0's Kontor loads there, is used through the object
+// command the main control posts, the action runs in the world manager's
+// tick, ends by its time event and is kept by a savegame; the talents are
+// upgraded and used through the console's lines. The expeditions and the
+// harbour toll play on the bundled expeditions' sea, whose script stocks the
+// Kontor with the charts, the toll and the goods a ship takes along.
 
 #include "AppTestSupport.h"
 #include "LevelStartTestSupport.h"
 #include "IslandCommandSupport.h"
 #include "TradeShipSupport.h"
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/Actions/GameActionBoardingShip.h"
 #include "Game/Actions/GameActionExpedition.h"
 #include "Game/Actions/GameActionFactory.h"
@@ -31,9 +34,11 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestWorldAccess.h"
+#include "Game/UpgradeList.h"
 #include "al/ALRopes.h"
 #include "data/FeatureDataGroups.h"
 #include "data/FeatureDefinitions.h"
+#include "engine/base/EnumNames.h"
 #include "app/DispatcherRoot.h"
 #include "engine/files/LooseData.h"
 #include "gui/managers/GUIWindowStates.h"
@@ -71,6 +76,7 @@ constexpr int32 kWreckParts = 109002;
 constexpr int32 kSuccessfulExpeditions = 7;
 constexpr int32 kSmokeTicks = 200;
 constexpr int64 kTile = 4096;
+constexpr const char16_t* kExpeditionSea = u"data/maps/ExpeditionSea.www";
 
 CPropertyItemContainer* ItemsOf(const CHandle* object)
 {
@@ -193,14 +199,33 @@ protected:
                 return -1;
         return SlotOf(GetHandleByHID(hid), item);
     }
-    // The slot of the smoke pots the map's start script gives the ship at
-    // its first ticks; -1 when they never arrive.
-    int32 ScriptsSmokePots(int32 hid)
+    // The slot of the item the map's start script gives the ship at its
+    // first ticks; -1 when it never arrives.
+    int32 ScriptsItem(int32 hid, int32 item)
     {
-        for (int32 tick = 0; tick < 5 && SlotOf(GetHandleByHID(hid), kSmokePots) < 0; ++tick)
+        for (int32 tick = 0; tick < 5 && SlotOf(GetHandleByHID(hid), item) < 0; ++tick)
             if (!Tick())
                 return -1;
-        return SlotOf(GetHandleByHID(hid), kSmokePots);
+        return SlotOf(GetHandleByHID(hid), item);
+    }
+    int32 ScriptsSmokePots(int32 hid) { return ScriptsItem(hid, kSmokePots); }
+    // The map's object of the script name.
+    static CHandle* Named(const char* name) { return CTriggerEngine::FindGameObjectByName(CZQString(name)); }
+    // The ship lying at player 0's Kontor loads the ware there, or unloads
+    // it from its holds, through the load command until it carries the
+    // tons; false when it does not.
+    bool CarryTons(int32 hid, int32 ware, int32 tons)
+    {
+        CPropertyTransport* cargo = CargoOf(GetHandleByHID(hid));
+        if (!cargo)
+            return false;
+        for (int32 hold = 0; hold < cargo->GetSlotCount() && cargo->GetAmountOf(ware, 0) > tons; ++hold)
+            if (cargo->GetSlot(hold).m_productType == ware &&
+                !Load(hid, ware, -std::min(cargo->GetSlot(hold).m_amount, cargo->GetAmountOf(ware, 0) - tons), hold))
+                return false;
+        if (cargo->GetAmountOf(ware, 0) < tons && !Load(hid, ware, tons - cargo->GetAmountOf(ware, 0)))
+            return false;
+        return cargo->GetAmountOf(ware, 0) == tons;
     }
 
     // A quick save, then a fresh program quick-loads it.
@@ -231,14 +256,6 @@ protected:
         const CGameActionBase* action = Factory().FindActionOfType(hid, GAMEACTION_EXPEDITION);
         return action ? action->GetActionID() : 0;
     }
-    // TODO: the bundled map's Kontor holds no expedition chart and a single
-    // storm chart, so these cases still put the chart into slot 0 themselves
-    // before sending the ship off.
-    int32 PutChartAndSendOff(int32 hid, int32 chart)
-    {
-        ItemsOf(GetHandleByHID(hid))->PutItem(chart, 0);
-        return SendOff(hid, chart);
-    }
     // Ticks while the expedition is in the state, at most the bound; the
     // game time of the tick that left it, -1 when it never did.
     int32 TickWhile(int32 id, int32 state, int32 bound)
@@ -251,12 +268,6 @@ protected:
                 return -1;
         }
         return -1;
-    }
-    // A trade ship of player 0 on the open sea west of the expedition exit.
-    int32 TraderNearTheExit(int64 x)
-    {
-        const CFixedVector3 position(x, 0, 64 * kTile);
-        return World()->CreateObjectHID("", 0, "", 0, &position, 90 * kTile, kTradeShip, 0, 0);
     }
 
     CTempHome m_Home;
@@ -412,11 +423,6 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
     End();
 }
 
-// The map's trade ship, sent off with the expedition chart through the
-// object command, sails to the border nearest the map's exit area and
-// leaves: hidden and invulnerable for the drawn time, then it comes back
-// with the reward in place of its cargo. Its cargo raises the chance, at
-// most to 100, so this roll cannot fail.
 // The HID of the newest queued news of a text, -1 without one.
 static int32 NewsHID(CGameEngine* engine, int32 textId)
 {
@@ -427,11 +433,17 @@ static int32 NewsHID(CGameEngine* engine, int32 textId)
     return -1;
 }
 
+// The map's trade ship sails to player 0's Kontor, loads the expedition
+// chart there and, row by row, the bread and tools that raise the chance
+// (at most to 100, so the last row's roll cannot fail). Sent off with the
+// chart through the object command, it sails to the border nearest the
+// map's exit area and leaves: hidden and invulnerable for the drawn time,
+// then it comes back with the reward in place of its cargo.
 TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesBackWithTheReward)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(kExpeditionSea));
     ASSERT_NE(World()->FindArea(CZQString("ExpeditionExit")), nullptr) << "the map names the exit area";
-    CHandle* ship = Find(kTradeShip, 0);
+    CHandle* ship = Named("Trader");
     ASSERT_NE(ship, nullptr);
     const int32 hid = ship->m_ID;
     ASSERT_NE(ItemsOf(ship), nullptr);
@@ -443,6 +455,13 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     ASSERT_EQ(products.size(), 2u);
     const int32 bread = products[0].m_Product;
     const int32 tools = products[1].m_Product;
+    ASSERT_TRUE(SailToKontor(hid)) << "the trade ship lies at the Kontor";
+    const int32 slot = LoadItem(hid, kExpeditionChart);
+    ASSERT_GE(slot, 0) << "the Kontor's expedition chart went into a slot of the ship";
+    const CWarehouse* kontor = HomeKontor()->GetCity();
+    ASSERT_NE(kontor, nullptr);
+    ASSERT_EQ(kontor->GetStock(bread), 30000) << "the script's bread";
+    ASSERT_EQ(kontor->GetStock(tools), 30000) << "the script's tools";
     // 60 percent, one per ton of bread, half of one per ton of tools.
     const struct {
         int32 bread;
@@ -450,19 +469,16 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
         int32 chance;
     } chances[] = {{0, 0, 60}, {10, 0, 70}, {0, 1, 60}, {10, 10, 75}, {30, 30, 100}};
     for (const auto& row : chances) {
-        cargo->ClearAll();
-        if (row.bread > 0) {
-            ASSERT_EQ(cargo->AddGoods(bread, row.bread, false, 0), 0) << "all loaded";
-        }
-        if (row.tools > 0) {
-            ASSERT_EQ(cargo->AddGoods(tools, row.tools, false, 0), 0);
-        }
+        ASSERT_TRUE(CarryTons(hid, bread, row.bread)) << row.bread << " t of bread between the Kontor and the ship";
+        ASSERT_TRUE(CarryTons(hid, tools, row.tools)) << row.tools << " t of tools between the Kontor and the ship";
+        EXPECT_EQ(kontor->GetStock(bread), (30 - row.bread) * 1000) << "the ship's bread is the Kontor's";
+        EXPECT_EQ(kontor->GetStock(tools), (30 - row.tools) * 1000);
         EXPECT_EQ(CGameActionExpedition::GetSuccessChance(kExpeditionChart, ship), row.chance)
             << row.bread << " bread, " << row.tools << " tools";
     }
     const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
     const CFixedVector3 from = ship->m_Position;
-    const int32 id = PutChartAndSendOff(hid, kExpeditionChart);
+    const int32 id = SendOff(hid, kExpeditionChart);
     ASSERT_NE(id, 0);
     EXPECT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_SAILING);
     EXPECT_TRUE(ship->IsHeld());
@@ -492,7 +508,7 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     EXPECT_EQ(cargo->GetAmountOf(bread, 0), 0) << "the cargo is emptied";
     EXPECT_EQ(cargo->GetAmountOf(tools, 0), 0);
     EXPECT_EQ(cargo->GetAmountOf(kSwiftSails, 0), 1) << "and the reward loaded";
-    EXPECT_EQ(ItemsOf(ship)->GetSlotItem(0), 0) << "the chart is used up";
+    EXPECT_EQ(ItemsOf(ship)->GetSlotItem(slot), 0) << "the chart is used up";
     EXPECT_EQ(Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions), successes + 1);
     EXPECT_EQ(NewsHID(Engine(), 300503), hid) << "and that it is back";
     EXPECT_TRUE(WalkingOf(ship)->IsMoving()) << "it sails back towards home";
@@ -511,56 +527,51 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
 // and a ship that stops before the border starts its time there. Equal
 // durations give exactly that time away. The storm and the maelstrom chart
 // are the Kontor's, loaded by the map's trade ship, which sails off with
-// each in turn; the Kontor holds no second storm chart, so the stopped ship
-// is still made west of the exit and given its chart.
+// each in turn. The blocked ship is player 0's ship on the map's lagoon, an
+// inner water that no way leaves: the script gives it its storm chart, and
+// with no way to the border it stays where it lies and starts its time there.
 TEST_F(GameActionPathTest, FailedExpeditionsComeBackDamagedOrAreLostAndABlockedShipStartsItsTimeWhereItStops)
 {
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(Start(kExpeditionSea));
     const struct {
         const char* name;
         int32 chart;
-        int32 stopAfter; // ticks after the start; -1: never stopped
+        bool blocked; // the lagoon's ship, else the trade ship
         bool survives;
-        bool mapShip;
     } rows[] = {
-        {"storm", kStormChart, -1, true, true},
-        {"blocked", kStormChart, 4, true, false},
-        {"maelstrom", kMaelstromChart, -1, false, true},
+        {"storm", kStormChart, false, true},
+        {"blocked", kStormChart, true, true},
+        {"maelstrom", kMaelstromChart, false, false},
     };
-    const CHandle* trader = Find(kTradeShip, 0);
-    ASSERT_NE(trader, nullptr);
+    const CHandle* trader = Named("Trader");
+    const CHandle* lagooner = Named("Lagooner");
+    ASSERT_TRUE(trader && lagooner);
     const int32 traderHID = trader->m_ID;
+    const int32 lagoonerHID = lagooner->m_ID;
+    ASSERT_GE(ScriptsItem(lagoonerHID, kStormChart), 0) << "the script gives the lagoon's ship its storm chart";
     ASSERT_TRUE(SailToKontor(traderHID)) << "the trade ship lies at the Kontor";
-    // Its smoke pots leave their slot, as the ship menu's remove button posts
-    // it, so that both charts find a slot: an expedition empties the holds.
-    const int32 smoke = ScriptsSmokePots(traderHID);
-    ASSERT_GE(smoke, 0);
-    m_Control->PostGameCommand({OBJECTCMD_ITEM_SLOT, 3, traderHID, 0, smoke});
-    ASSERT_TRUE(Tick());
-    ASSERT_EQ(ItemsOf(trader)->GetSlotItem(smoke), 0) << "the smoke pots left their slot";
     ASSERT_GE(LoadItem(traderHID, kStormChart), 0) << "the storm chart went into a slot of the ship";
     ASSERT_GE(LoadItem(traderHID, kMaelstromChart), 0) << "the maelstrom chart went into a slot of the ship";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const int32 hid = row.mapShip ? traderHID : TraderNearTheExit(96 * kTile);
+        const int32 hid = row.blocked ? lagoonerHID : traderHID;
         ASSERT_NE(GetHandleByHID(hid), nullptr);
         CHandle* ship = GetHandleByHID(hid);
         const int32 maxHitpoints = ship->GetMaxHitpoints();
         const int32 successes = Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions);
         const size_t wrecks = QueryObjectsOfGUID(kWreckParts, -1).size();
-        const int32 id = row.mapShip ? SendOff(hid, row.chart) : PutChartAndSendOff(hid, row.chart);
+        const int32 id = SendOff(hid, row.chart);
         ASSERT_NE(id, 0);
-        if (row.stopAfter >= 0) {
-            for (int32 tick = 0; tick < row.stopAfter; ++tick)
-                ASSERT_TRUE(Tick());
-            ASSERT_TRUE(WalkingOf(ship)->Stop());
-        }
         const int32 awayAt = TickWhile(id, CGameActionExpedition::STATE_SAILING, 2000);
         ASSERT_GE(awayAt, 0);
         ASSERT_NE(Expedition(id), nullptr);
         ASSERT_EQ(Expedition(id)->m_ExpeditionState, CGameActionExpedition::STATE_AWAY);
-        if (row.stopAfter >= 0) {
+        if (row.blocked) {
             EXPECT_LT(ship->m_Position.m_x, 112 * kTile) << "it stopped far from the border";
+            // The lagoon's inner water: 8 tiles around the middle of the
+            // island at (64, 80), 32 tiles wide.
+            EXPECT_LE(std::abs(ship->m_Position.m_x - 80 * kTile), 8 * kTile) << "it stopped on the lagoon";
+            EXPECT_LE(std::abs(ship->m_Position.m_z - 96 * kTile), 8 * kTile);
         } else {
             EXPECT_GE(ship->m_Position.m_x, 124 * kTile);
         }
@@ -766,37 +777,116 @@ TEST_F(GameActionPathTest, UpgradingAllTalentsInvestsEachTreesHonourAndNeedsASin
     End();
 }
 
+// The map's trade ship loads the Kontor's harbour toll and uses it from its
+// slot: the toll holds for player 0, the warehouse owner. The harbour
+// guild's merchant fleet comes to the Kontor and buys wood by the slot that
+// player 0 sets through the router, as its warehouse menu posts it: a first
+// trade below the toll's minimum of 10 tons pays no toll, the fleet's next
+// one above it pays the toll's 50 coins and 500 kg of tools. The owner's
+// own ship, loading at the Kontor, pays nothing.
 TEST_F(GameActionPathTest, AWarehouseOwnersTollPaysOnceATradeReachesItsMinimum)
 {
-    constexpr int32 kKontor = 101001;
     constexpr int32 kToll = 20018;
-    constexpr int32 kTools = 2;
-    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    CHandle* kontor = Find(kKontor, 1);
-    ASSERT_NE(kontor, nullptr);
-    CWarehouse* storage = kontor->GetCity();
+    constexpr int32 kGuild = 8;
+    constexpr int32 kTradeSlotCommand = 0x6000000b;
+    const int32 tools = ProductFromName("Tools", 0);
+    const int32 wood = ProductFromName("Wood", 0);
+    ASSERT_TRUE(Start(kExpeditionSea));
+    CHandle* trader = Named("Trader");
+    ASSERT_NE(trader, nullptr);
+    const int32 hid = trader->m_ID;
+    CPlayer* owner = Engine()->GetPlayer(0);
+    ASSERT_EQ(owner->GetTreatyStatus(kGuild), TREATY_TRADETREATY);
+    ASSERT_TRUE(SailToKontor(hid)) << "the trade ship lies at the Kontor";
+    const int32 slot = LoadItem(hid, kToll);
+    ASSERT_GE(slot, 0) << "the Kontor's harbour toll went into a slot of the ship";
+    Use(hid, slot, 0);
+    ASSERT_TRUE(Tick());
+    const std::vector<CObjectEffect>& effects = owner->m_GlobalUpgrades.GetUpgrades();
+    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(),
+                            [](const CObjectEffect& effect) { return effect.m_UpgradeGUID == kToll; }))
+        << "the toll holds for the owner's warehouses";
+    CWarehouse* storage = HomeKontor()->GetCity();
     ASSERT_NE(storage, nullptr);
-    CPlayer* owner = Engine()->GetPlayer(1);
-    kontor->ApplyEffect({kToll, 0, true, true});
-    const int64 gold = owner->GetResource(0);
-    const int32 tools = storage->GetStock(kTools);
-    // Below the minimum of 10 tons nothing is paid; the entry is logged.
-    CTradeLogEntry small(0);
-    small.AddTrade(9, 9, false, 90, 0);
-    World()->CommitTradeLog(small, kontor, 0);
-    EXPECT_EQ(owner->GetResource(0), gold);
-    EXPECT_EQ(storage->GetStock(kTools), tools);
-    CTradeLogEntry enough(0);
-    enough.AddTrade(9, 10, false, 100, 0);
-    World()->CommitTradeLog(enough, kontor, 0);
-    EXPECT_EQ(owner->GetResource(0), gold + 50);
-    EXPECT_EQ(storage->GetStock(kTools), tools + 500);
+    ASSERT_EQ(storage->GetStock(wood), 30000) << "the script's wood";
+
+    // What the fleet's next trade at the Kontor moved; its tick's changes of
+    // the owner's coins and the Kontor's tools.
+    struct {
+        bool traded = false;
+        int64 coins = 0;
+        int64 tools = 0;
+        CTradeLogEntry entry;
+    } visit;
+    const auto awaitTrade = [&](int32 bound) {
+        visit = {};
+        const size_t logs = storage->GetTradeLog().size();
+        for (int32 tick = 0; tick < bound && !visit.traded; ++tick) {
+            const int64 coins = owner->GetResource(0);
+            const int64 stock = storage->GetStock(tools);
+            if (!Tick())
+                return;
+            if (storage->GetTradeLog().size() > logs) {
+                visit.traded = true;
+                visit.coins = owner->GetResource(0) - coins;
+                visit.tools = storage->GetStock(tools) - stock;
+                visit.entry = storage->GetTradeLog().front();
+            }
+        }
+    };
+    const auto tollLines = [&] {
+        std::vector<CTradeLogEntry::STradeLine> lines;
+        for (const CTradeLogEntry::STradeLine& line : visit.entry.GetLines())
+            if (line.kind)
+                lines.push_back(line);
+        return lines;
+    };
+    const auto tradeCoins = [&] {
+        int64 coins = 0;
+        for (const CTradeLogEntry::STradeLine& line : visit.entry.GetLines())
+            if (!line.kind)
+                coins += line.gold;
+        return coins;
+    };
+    // Wood above 21 t is for sale: at most 9 t.
+    m_Control->PostGameCommand({kTradeSlotCommand, 7, kHomeIsland, 0, wood, -1, 21, 22, 0});
+    ASSERT_TRUE(Tick());
+    ASSERT_EQ(storage->GetTradeSlot(0), (STradeSlot {wood, -1, 21, 22}));
+    // The first route's delay (a minute) and the voyage from the guild's island.
+    awaitTrade(2000);
+    ASSERT_TRUE(visit.traded) << "the fleet traded";
+    EXPECT_EQ(visit.entry.GetTradePartner(), kGuild);
+    EXPECT_GT(visit.entry.GetTotalAmount(), 0);
+    EXPECT_LT(visit.entry.GetTotalAmount(), 10) << "below the toll's minimum";
+    EXPECT_GT(tradeCoins(), 0) << "the fleet paid for the wood";
+    EXPECT_EQ(visit.coins, tradeCoins()) << "only the trade's coins";
+    EXPECT_EQ(visit.tools, 0);
+    EXPECT_TRUE(tollLines().empty()) << "the entry is logged without a toll";
+
+    // Wood above 5 t: the fleet's next route, five minutes on, takes more.
+    m_Control->PostGameCommand({kTradeSlotCommand, 7, kHomeIsland, 0, wood, -1, 5, 22, 0});
+    awaitTrade(5000);
+    ASSERT_TRUE(visit.traded) << "the fleet traded again";
+    EXPECT_EQ(visit.entry.GetTradePartner(), kGuild);
+    EXPECT_GE(visit.entry.GetTotalAmount(), 10);
+    EXPECT_EQ(tollLines(), (std::vector<CTradeLogEntry::STradeLine> {{0, -1, 50, 0, true}})) << "the toll's coins";
+    EXPECT_EQ(visit.coins, tradeCoins() + 50) << "the trade's coins and the toll's";
+    EXPECT_EQ(visit.tools, 500) << "the toll's tools";
+
     // At the owner's own warehouse there is no toll.
-    World()->CommitTradeLog(enough, kontor, 1);
-    EXPECT_EQ(owner->GetResource(0), gold + 50);
+    const int64 coins = owner->GetResource(0);
+    const int32 stock = storage->GetStock(tools);
+    const size_t logs = storage->GetTradeLog().size();
+    ASSERT_TRUE(CarryTons(hid, tools, 10)) << "the own ship loads 10 t of tools";
+    EXPECT_EQ(owner->GetResource(0), coins);
+    EXPECT_EQ(storage->GetStock(tools), stock - 10000);
+    EXPECT_EQ(storage->GetTradeLog().size(), logs);
     End();
 }
 
+// The simple action kinds' own answers, asked of the action objects
+// themselves, with the game on the bundled map as their fixture; the uses
+// of items through the object command are the other cases'.
 TEST_F(GameActionPathTest, TheSimpleKindsAnswerTheirResultCodes)
 {
     constexpr int32 kForeignFlag = 20013;

@@ -1019,4 +1019,13 @@ void CBaseObject::ReplaceHIDLinks(int32 oldHID)
     manager->ReplaceInObjectGroups(oldHID, m_ID);
     if (const int32 partner = manager->GetSnapPartner(oldHID))
         manager->SetSnapPartners(m_ID, partner);
+    // A native building or gate that changes hands keeps its slot, so the
+    // building still finds its gate.
+    if (CIslandRecord* island = manager->GetIsland(GetIslandID(), false))
+        for (CNativeSlot& slot : island->NativeSlots) {
+            if (slot.m_BuildingID == oldHID)
+                slot.m_BuildingID = m_ID;
+            if (slot.m_GateID == oldHID)
+                slot.m_GateID = m_ID;
+        }
 }

@@ -92,7 +92,6 @@ constexpr int32 kHarbour = 11;
 constexpr int32 kMarketIsland = 6;
 constexpr int32 kPartner = 1;
 constexpr int32 kPeasant = 7;
-constexpr int32 kWheatFarm = 103001;
 // The neutral trading post that the map's native slot makes, and its owner.
 constexpr int32 kMapTradingPost = 118404;
 constexpr int32 kMapTradingPostOwner = 15;
@@ -386,9 +385,9 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 // Market island shows the neutral base menu; its peasant goods need the
 // harbour's trade licence.
 constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
-// The map's alchemists: a neutral faction (type 4, nation 7, profile 30106)
-// whose producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
-// normal size).
+// The alchemists of their own island: a neutral faction (type 4, nation 7,
+// profile 30106) whose producer hands out delivery quest 200020 (10 t Wood,
+// 4 t Tools at the normal size).
 constexpr int32 kAlchemists = 13;
 constexpr int32 kNeutralProducer = 118402;
 constexpr int32 kDeliveryQuest = 200020;
@@ -524,41 +523,46 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    // The map's alchemists (a neutral faction of nation 7 with the delivery
-    // quest in its pool); the fixture puts their producer where the player's
-    // wheat farm stood, on the farm's street to the Kontor.
+    // The island's alchemists (a neutral faction of nation 7 with the delivery
+    // quest in its pool). The level start made the native slot's producer for
+    // the native owner, the map's script handed it to them, and its gate
+    // stands on the player's ground beside the street to the Kontor.
     CPlayer* alchemists = engine()->GetPlayer(kAlchemists);
     CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
-    CHandle* farm = QuorTest::FindPlayersHandle(world, kWheatFarm, player);
-    if (!alchemists || !quests || !farm)
-        return Fail(5, "no player 13, quest manager or wheat farm of the player");
+    if (!alchemists || !quests)
+        return Fail(5, "no player 13 or quest manager");
     if (!alchemists->IsActive() || alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
         !quests->FindQuestByGUID(kDeliveryQuest))
-        return Fail(6, "the map's alchemists are no neutral faction of nation 7 with the delivery quest in their pool");
-    const CFixedVector3 place = farm->m_Position;
-    const int32 farmHID = farm->m_ID;
-    if (!world->RemoveObjectThroughEngine(farmHID) ||
-        !framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
-        return Fail(7, "the farm stays");
-    CHandle* producer = GetHandleByHID(
-        world->CreateObjectHID("", 0, "", kAlchemists, &place, 0, kNeutralProducer, 0, 0), world);
-    auto* neutral = producer ? dynamic_cast<CPropertyThirdPartyObject*>(
-                                   producer->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
-                             : nullptr;
+        return Fail(6, "the island's alchemists are no neutral faction of nation 7 with the delivery quest in "
+                       "their pool");
+    CHandle* producer = nullptr;
+    const auto handedOver = [&] {
+        producer = QuorTest::FindPlayersHandle(world, kNeutralProducer, kAlchemists);
+        return producer != nullptr;
+    };
+    if (!framesUntil(20, handedOver))
+        return Fail(7, "the native slot's producer is not the alchemists'");
+    auto* neutral = dynamic_cast<CPropertyThirdPartyObject*>(producer->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT));
     if (!neutral)
-        return Fail(8, "the bundled neutral producer can not be made");
+        return Fail(8, "the bundled neutral producer is no third party object");
     if (world->FindNearestKindObject(player, producer->m_ID, true) == 0)
         return Fail(9, "the producer does not reach the player's Kontor");
 
-    // The fixture: the player uses the faction, its delivery quest runs, and
-    // the player's Kontor on the island holds the wares of the "many" size.
-    alchemists->m_UsingPlayer = player;
-    CQuestInstance* quest = quests ? quests->FindQuestByGUID(kDeliveryQuest) : nullptr;
+    // The gate check: the player's Kontor reaches the producer's gate, so the
+    // player uses the alchemists; their pool wakes and, after its start
+    // time, starts the delivery quest, which the producer offers.
+    if (!framesUntil(120, [&] { return alchemists->m_UsingPlayer == player; })) {
+        std::fprintf(stderr, "user %d, gate of player %d\n", alchemists->m_UsingPlayer, neutral->GetGatePlayer());
+        return Fail(24, "the player's Kontor does not claim the alchemists through the producer's gate");
+    }
+    CQuestInstance* quest = quests->FindQuestByGUID(kDeliveryQuest);
     if (!quest || quest->m_PlayerID != kAlchemists)
         return Fail(10, "the alchemists' pool holds no delivery quest");
-    for (int32 step = 0; step < 3 && quest->m_QuestState != QuestState::Running; ++step)
-        quests->StartQuest(kAlchemists, kDeliveryQuest, player);
-    if (quest->m_QuestState != QuestState::Running || neutral->GetGetWaresQuest() != quest) {
+    if (!framesUntil(900, [&] { return quest->m_QuestState == QuestState::Running; })) {
+        std::fprintf(stderr, "state %d at %d\n", quest->m_QuestState, engine()->GetGameTime());
+        return Fail(25, "the alchemists' pool does not start the delivery quest");
+    }
+    if (neutral->GetGetWaresQuest() != quest) {
         std::fprintf(stderr, "state %d\n", quest->m_QuestState);
         return Fail(11, "the delivery quest does not run as the producer's");
     }
@@ -567,8 +571,12 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     CWarehouse* stock = island && island->GetWarehouseHID(player) >= 0 ? island->GetWarehouse(player) : nullptr;
     if (!stock)
         return Fail(12, "no Kontor of the player on the producer's island");
+    // The map's script stocked the Kontor with more than the "many" size asks.
     for (const int32 ware : {1, 2}) // Wood, Tools
-        stock->ChangeStock(ware, 40000 - stock->GetStock(ware, 0, true));
+        if (stock->GetStock(ware, 0, true) < 15000) {
+            std::fprintf(stderr, "ware %d: %d kg\n", ware, stock->GetStock(ware, 0, true));
+            return Fail(26, "the Kontor lacks the wares of the many size");
+        }
 
     if (!ClickObject(*engine(), *producer, framesUntil))
         return Fail(13, "the producer is not the hovered object under the pointer");
@@ -872,7 +880,7 @@ TEST_F(PartnerMenusPathTest, TheFreeHarboursLicenceBoughtFromItsTradingPostUnloc
 
 TEST_F(PartnerMenusPathTest, TheAlchemistsProducerTakesTheManySizeAndDrawsItsRewardByThePriorities)
 {
-    ExpectBundledMapRunEndsWell(RunNeutralProducerDelivery, 120);
+    ExpectBundledMapRunEndsWell(RunNeutralProducerDelivery, 120, "data/maps/AlchemistIsle.www");
 }
 
 TEST_F(PartnerMenusPathTest, TheMapsNativeSlotMakesAGatedTradingPostThatThePlayersKontorClaims)

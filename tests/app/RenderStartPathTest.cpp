@@ -935,10 +935,11 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemove
 }
 
 // The child's run: the local player's warehouse in view is refreshed by
-// each frame's clipper; set on fire, it asks for the fire's music while it
-// burns, and the request ends its time after the fire. The tiles in view
-// are the ones the layer's camera sees in the clipper's frame step. 0 when
-// all holds.
+// each frame's clipper; when the level's script takes it below its burning
+// share it catches fire and asks for the fire's music while it burns, and
+// the request ends its time after the script has made it whole again. The
+// tiles in view are the ones the layer's camera sees in the clipper's frame
+// step. 0 when all holds.
 int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -969,13 +970,20 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
     int32 failed = hitpoints ? 0 : 4;
     if (!failed) {
         frames(2);
-        if (world->GetActivity(CGOPManager::MUSIC_FIRE) != 0)
+        if (world->GetActivity(CGOPManager::MUSIC_FIRE) != 0 || warehouse->IsBurning() || hitpoints->IsDamaged())
             failed = 5;
     }
+    // The script's damage three seconds in: 40 per cent, below the share at
+    // which the warehouse burns.
     if (!failed) {
-        hitpoints->SetHitpointsPercent(40);
-        if (!warehouse->IsBurning())
+        for (int32 frame = 0; frame < 100 && !warehouse->IsBurning(); ++frame)
+            frames(1);
+        if (!warehouse->IsBurning() || hitpoints->GetHitpointsPercent() > 40 ||
+            hitpoints->GetHitpointsPercent() < 39) {
+            std::fprintf(stderr, "the warehouse burns %d at %d per cent\n", warehouse->IsBurning() ? 1 : 0,
+                         hitpoints->GetHitpointsPercent());
             failed = 6;
+        }
     }
     if (!failed) {
         frames(2);
@@ -1008,11 +1016,13 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
             failed = 10;
         }
     }
-    // Put out, the request lasts its "EventMusicChangeTime" of game time and then ends.
+    // Made whole by the script ten seconds after the damage, the fire is out;
+    // the request lasts its "EventMusicChangeTime" of game time and then ends.
     if (!failed && g_pBalancing) {
-        hitpoints->SetHitpointsPercent(100);
+        for (int32 frame = 0; frame < 150 && warehouse->IsBurning(); ++frame)
+            frames(1);
         const int32 duration = g_pBalancing->GetMusicLists()->m_EventMusicChangeTime;
-        if (warehouse->IsBurning() || duration <= 0)
+        if (warehouse->IsBurning() || hitpoints->GetHitpointsPercent() < 99 || duration <= 0)
             failed = 8;
         for (int32 frame = 0; !failed && frame < duration / 100 + 20 &&
                               world->GetActivity(CGOPManager::MUSIC_FIRE) != 0;
@@ -2503,7 +2513,8 @@ TEST_F(ALStartUpTest, AfterASavegameLoadEveryIslandHasTheLoadedGamesHeightsOnThe
 TEST_F(ALStartUpTest, AFireOnTheWarehouseInViewAsksForTheFireMusicUntilItsTimeIsOut)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    const std::string commandLine =
+        "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FireHarbour.www";
     EXPECT_EXIT(
         {
             ArmWatchdog();
@@ -3246,10 +3257,10 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     return 0;
 }
 
-// The bundled map's configurations run their node types: every smelter
-// draws the shared rock file through one included runtime root (listed by the
-// model renderer beside the smelter's own model), and a house
-// the game damages through its hitpoints is drawn smaller by its damage
+// The bundled data's configurations run their node types on the damaged
+// house's sea: every smelter draws the shared rock file through one included
+// runtime root (listed by the model renderer beside the smelter's own model),
+// and the house that the level's script damages is drawn smaller by its damage
 // transform (1 at no damage to 0.7 at 255), measured in the back buffer;
 // the wayposts' detail-level transform leaves them out of the model
 // renderer's list from far away while the houses stay in it.
@@ -3298,7 +3309,9 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
                 includedRock = model->GetObject();
             }
         }
-        if (!house && file.find("peasant_house") != std::string::npos && object->GetProperty(PROPERTYTYPE_HITPOINTS))
+        const CZQString* name = CGOPManager::GetInstance()->GetObjectName(object->m_ID);
+        if (!house && file.find("peasant_house") != std::string::npos && object->GetProperty(PROPERTYTYPE_HITPOINTS) &&
+            name && std::string(name->GetString()) == "Cottage")
             house = object;
     }
     if (smelters == 0 || !house)
@@ -3382,8 +3395,18 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
         return 13;
 
 
+    // The level's script takes the house down to 1 per cent twenty seconds in.
     auto* hitpoints = static_cast<CPropertyHitpoints*>(house->GetProperty(PROPERTYTYPE_HITPOINTS));
-    hitpoints->SetHitpointsPercent(1);
+    if (hitpoints->IsDamaged()) {
+        std::fprintf(stderr, "the house was damaged before it was measured whole\n");
+        return 22;
+    }
+    for (int32 frame = 0; frame < 400 && hitpoints->GetHitpointsPercent() > 1; ++frame)
+        frames(1);
+    if (hitpoints->GetHitpointsPercent() > 1) {
+        std::fprintf(stderr, "the script did not damage the house: %d per cent\n", hitpoints->GetHitpointsPercent());
+        return 23;
+    }
     frames(3);
     HoldTheGameJob();
     const uint8 damage = shown->m_pState->m_StateByte;
@@ -4107,7 +4130,8 @@ using NodeTypesStartPathTest = RenderStartPathTest;
 TEST_F(NodeTypesStartPathTest, SmeltersDrawTheIncludedRockAndADamagedHouseIsDrawnSmaller)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    const std::string commandLine =
+        "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/CottageFire.www";
     EXPECT_EXIT(
         {
             ArmWatchdog();

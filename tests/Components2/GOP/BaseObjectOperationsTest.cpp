@@ -2,6 +2,8 @@
 #include "Components2/GOP/EngineProperties.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/IslandGates.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "al/ALImplementation.h"
 #include "tests/al/LayerWithParts.h"
@@ -283,6 +285,37 @@ TEST_F(BaseObjectOperationsTest, ReplaceHIDLinksMovesValuesGroupsAndTheSnapPartn
     other.ReplaceHIDLinks(49);
     EXPECT_EQ(m_Manager.GetSnapPartner(50), 0);
     EXPECT_EQ(m_Manager.GetIntValues(50), nullptr);
+}
+
+// An owner change gives a native slot's building and gate new HIDs; the
+// slot follows both, so the building still finds its gate. Another slot of
+// the island keeps its own.
+TEST_F(BaseObjectOperationsTest, ReplaceHIDLinksMovesTheNativeSlotsBuildingAndGate)
+{
+    CIslandRecord* island = m_Manager.GetIsland(1, true);
+    ASSERT_NE(island, nullptr);
+    island->SetRect(0, 0, 16, 16);
+    island->UsedChunks.Resize(1, 1);
+    island->UsedChunks.SetBit(0, 0, true);
+    island->NativeSlots.resize(2);
+    island->NativeSlots[0].m_BuildingID = 40;
+    island->NativeSlots[0].m_GateID = 60;
+    island->NativeSlots[1].m_BuildingID = 70;
+    island->NativeSlots[1].m_GateID = 71;
+
+    CTestObject building;
+    building.m_ID = 41;
+    Place(building, 5 * kOne, 5 * kOne);
+    building.ReplaceHIDLinks(40);
+    EXPECT_EQ(FindIslandGateOf(*island, 41), 60);
+    EXPECT_EQ(FindIslandGateOf(*island, 40), 0);
+    CTestObject gate;
+    gate.m_ID = 61;
+    Place(gate, 7 * kOne, 5 * kOne);
+    gate.ReplaceHIDLinks(60);
+    EXPECT_EQ(FindIslandGateOf(*island, 41), 61);
+    EXPECT_EQ(island->NativeSlots[1].m_BuildingID, 70);
+    EXPECT_EQ(island->NativeSlots[1].m_GateID, 71);
 }
 
 TEST_F(BaseObjectOperationsTest, PlainAnswersOfAnEngineObject)

@@ -1,18 +1,23 @@
 // The computer player's trade slots in the program's game: each round the
 // bundled AIMain writes its main island's warehouse trade slots anew, so a
 // shortage of tools becomes a buy slot at the head of player 1's main
-// warehouse; two games of the same ticks write the same slots and end alike.
+// warehouse; once player 0's start ship has sailed to that Kontor and sold
+// it the tools it carries, the slot goes. Two games of the same ticks write
+// the same slots and end alike.
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 
 #include "ComputerPlayerPathSupport.h"
+#include "TradeShipSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,11 @@ namespace
 {
 
 constexpr int32 kTools = 2;
+constexpr int32 kHuman = 0;
+// The set-up's ships start "Standard": one ship off player 0's Kontor with 30 t of tools aboard.
+constexpr int32 kStandardShips = 1;
+constexpr int32 kShipTools = 30;
+constexpr int32 kTenGameMinutes = 6000;
 
 class ComputerPlayerTradeSlotsPathTest : public CComputerPlayerPathFixture {
 protected:
@@ -41,9 +51,12 @@ protected:
         return condition();
     }
     // The game up to the end of the start support, which leaves the main
-    // island less than 5 t of tools.
-    void StartWithFewTools()
+    // island less than 5 t of tools. A ships start of 0 or more is the
+    // set-up's option as player 0 picks it before the start.
+    void StartWithFewTools(int32 shipsStart = -1)
     {
+        if (shipsStart >= 0)
+            g_GameCreateParameters.SetStartShips(shipsStart);
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         ASSERT_NE(Computer(), nullptr);
         ASSERT_TRUE(AwaitStartSupport());
@@ -57,7 +70,11 @@ protected:
 
 TEST_F(ComputerPlayerTradeSlotsPathTest, TheBundledPlayerWritesABuySlotForTheToolsItLacks)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithFewTools());
+    ASSERT_NO_FATAL_FAILURE(StartWithFewTools(kStandardShips));
+    CHandle* ship = QuorTest::FindPlayersHandle(World(), QuorTest::kStartShipGUID, kHuman);
+    auto* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    ASSERT_NE(cargo, nullptr) << "player 0's start ship";
+    ASSERT_EQ(cargo->GetAmountOf(kTools, 0), kShipTools);
     // The next round writes the slots: tools bought up to the stock + 25 t
     // at the top of their price range.
     ASSERT_TRUE(TickUntil(100, [&] { return IsToolsBuySlot(Stock()->GetTradeSlot(0)); }))
@@ -71,18 +88,38 @@ TEST_F(ComputerPlayerTradeSlotsPathTest, TheBundledPlayerWritesABuySlotForTheToo
     // The profile's "IndependentSlotCount" 2 and "SellSlotCount" 4 of three
     // slots leave the last one to sales.
     EXPECT_NE(Stock()->GetTradeSlot(2).m_tradeType, 1);
-    // Rounds go on: once the tools are stocked again the slot goes.
+    // Rounds go on: once the tools are stocked again the slot goes. The
+    // computer player builds with what its ships bring and stays short, so
+    // player 0 sails its start ship to the Kontor, as a right click on the
+    // water there sends it, and sells it the tools aboard, as the trade
+    // menu posts the sale.
+    const int32 kontor = KontorOn(kIsland);
+    const CHandle* post = GetHandleByHID(kontor, World());
+    ASSERT_NE(post, nullptr);
+    ASSERT_TRUE(QuorTest::SailToTradingPost(*World(), *ship, *post));
+    auto* sailing = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(sailing, nullptr);
+    ASSERT_TRUE(TickUntil(kTenGameMinutes, [&] {
+        const std::vector<int32>& reach = sailing->GetTradePartners();
+        return std::find(reach.begin(), reach.end(), kontor) != reach.end();
+    })) << "the start ship never lies at player 1's Kontor";
+    const int32 before = Stock()->GetStock(kTools);
+    ASSERT_TRUE(IsToolsBuySlot(Stock()->GetTradeSlot(0)));
+    const int32 asked = Stock()->GetTradeSlot(0).m_quantity;
+    m_Control->PostGameCommand(
+        std::vector<int32> {OBJECTCMD_TRADE, 9, ship->m_ID, kontor, 1, 1, kTools, -kShipTools, -1, 0, -1});
+    ASSERT_TRUE(TickUntil(10, [&] { return cargo->GetAmountOf(kTools, 0) < kShipTools; })) << "no sale";
+    const int32 sold = kShipTools - cargo->GetAmountOf(kTools, 0);
+    EXPECT_EQ(Stock()->GetStock(kTools) - before, sold * 1000) << "the Kontor takes what the ship sells";
+    EXPECT_LE(Stock()->GetStock(kTools) / 1000, asked) << "no more than the buy slot asks for";
     // What building sites reserve does not count as stocked.
-    // The bundled game's merchants bring less than that in twenty minutes:
-    // the stock is written here.
-    Stock()->ChangeStock(kTools, 25000 - Stock()->GetStock(kTools, 0, true));
     ASSERT_GE(Stock()->GetStock(kTools, 0, true), 20000);
     EXPECT_TRUE(TickUntil(600, [&] {
         for (const STradeSlot& written : Slots())
             if (IsToolsBuySlot(written))
                 return false;
         return true;
-    })) << "the tools slot stayed with 25 t in stock";
+    })) << "the tools slot stayed with " << Stock()->GetStock(kTools, 0, true) << " kg in stock";
 }
 
 TEST_F(ComputerPlayerTradeSlotsPathTest, TwoGamesOfTheSameTicksWriteTheSameSlotsAndEndAlike)

@@ -51,6 +51,11 @@
 namespace
 {
 
+// The warehouse sets a trade slot with this island command, as its trade menu posts it.
+constexpr int32 kTradeSlotCommand = 0x6000000b;
+// The set-up's warehouse start "FullStore".
+constexpr int32 kFullStore = 2;
+
 std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -733,17 +738,23 @@ TEST_F(SaveLoadContinueTest, AGameWithRunningScriptsAndAHerdSavedAtTick300RunsOn
 
 TEST_F(SaveLoadContinueTest, AGameSavedBetweenTwoPriceRecomputationsRecomputesAtTheSameTicksAfterTheLoad)
 {
+    // The set-up's full warehouse start puts 40 t of tools into player 0's
+    // Kontor; the player's first trade slot sells them all, posted as the
+    // Kontor's trade menu posts it: the market price falls at each recomputation.
+    g_GameCreateParameters.SetStartWithWarehouse(kFullStore);
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ASSERT_TRUE(Tick());
-    // The map's Kontor sells all its tools: the market price falls at each recomputation.
     const int32 tools = ProductFromName("Tools", -1);
     CWarehouse* warehouse = World()->GetIsland(1) ? World()->GetIsland(1)->GetWarehouse(0) : nullptr;
     ASSERT_NE(warehouse, nullptr);
     ASSERT_GT(warehouse->GetUsableTradeSlotCount(), 0);
-    warehouse->ChangeStock(tools, 30000);
-    warehouse->SetTradeSlot(0, STradeSlot {tools, -1, 0, 1});
+    ASSERT_GE(warehouse->GetStock(tools), 30000) << "the warehouse start's tools";
+    m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, 1, 0, tools, -1, 0, 1, 0});
     for (int32 tick = 0; tick < 30; ++tick)
         ASSERT_TRUE(Tick());
+    ASSERT_EQ(warehouse->GetTradeSlot(0).m_productType, tools) << "the slot command was carried out";
+    ASSERT_EQ(warehouse->GetTradeSlot(0).m_tradeType, -1);
+    ASSERT_EQ(warehouse->GetTradeSlot(0).m_quantity, 0);
     const CIntermediatePrices* prices = m_Control->m_GameEngine->GetIntermediatePrices();
     const int32 base = GetWareBasePrices(tools).m_goldPrice;
     ASSERT_EQ(prices->Lookup(tools).m_goldPrice, base) << "not recomputed yet";

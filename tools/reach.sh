@@ -7,10 +7,14 @@
 #   tools/reach.sh [--report-only]
 #   QUOR_REACH_BUILD_DIR  build folder (default build-reach)
 #   QUOR_REACH_JOBS       compile jobs (default nproc)
-#   QUOR_REACH_SECONDS    how long the program runs at the main menu (default 60)
+#   QUOR_REACH_SECONDS    how long the campaign's mission is played in the
+#                         window (default 60)
 # The sessions, each in its own copy of game/ with its own home:
-#   1. the program from its start to the main menu under Xvfb, ended as a
-#      user ends it (SIGTERM), and the same headless with the bundled map;
+#   1. the program in a window under Xvfb, driven by xdotool as a player
+#      clicks: the first start's name, each card of the main menu, the
+#      campaign card's mission played for a while, ended as a user ends it
+#      (SIGTERM); and the bundled map headless, which the program ends
+#      itself after two seconds of game time;
 #   2. the main menu's network game of two processes: the host hosts on the
 #      network card, the client joins, the campaign card's mission runs
 #      (tests/app/menupeer);
@@ -36,6 +40,13 @@ binaries=("$build/app/Quor4" "$build/tests/app/quor_scenario" "$build/tests/app/
 
 if [ "$report_only" -eq 0 ]; then
   "$root/tools/deps.sh"
+  # The window session's clicks and screenshots.
+  if ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends xdotool imagemagick
+  fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fprofile-instr-generate -fcoverage-mapping" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fprofile-instr-generate -fcoverage-mapping" \
@@ -61,28 +72,108 @@ if [ "$report_only" -eq 0 ]; then
     rm -f "$sessions/$name/game/data/config/gui/quor.cdf" "$sessions/$name/game/MemoryLog.txt"
     echo "$sessions/$name"
   }
-  # Runs the program in the session for the given seconds, then ends it as a
-  # user would (SIGTERM: it leaves its frame loop and writes its profile).
-  run_for() {
-    local seconds="$1" folder="$2"; shift 2
-    env -C "$folder/game" HOME="$folder/home" XDG_RUNTIME_DIR="$folder/run" "$@" >"$folder/run.log" 2>&1 &
+  # The screen's colour at a point of the X display, as "#RRGGBB".
+  pixel() {
+    import -display "$1" -window root -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1
+  }
+  # Clicks the point once a button's blue shows there: the coverage build
+  # is slow, so each step waits for what it clicks (at most the seconds
+  # given, a minute by default).
+  click_button() {
+    local display="$1" x="$2" y="$3" what="$4" seconds="${5:-60}"
+    for _ in $(seq 1 $((seconds * 2))); do
+      if [ "$(pixel "$display" "$x" "$y")" = "#3246C8" ]; then
+        DISPLAY="$display" xdotool mousemove "$x" "$y" click 1
+        sleep 2
+        return 0
+      fi
+      sleep 0.5
+    done
+    echo "reach: no $what button showed at $x,$y" >&2
+    return 1
+  }
+  # The program in a window as a player starts it from the shell: the first
+  # start's name, each card of the main menu and back, then the campaign's
+  # mission played for a while with the keys and the mouse, and ended by
+  # SIGTERM (it leaves its frame loop and writes its profile). The points
+  # are those of the bundled menus on the 1280x1024 screen; a screenshot of
+  # every step is kept in the session's shots/.
+  play_window() {
+    local folder="$1" display="$2"
+    local shots="$folder/shots"
+    mkdir -p "$shots"
+    env -C "$folder/game" HOME="$folder/home" XDG_RUNTIME_DIR="$folder/run" DISPLAY="$display" \
+      "$build/app/Quor4" >"$folder/run.log" 2>&1 &
     local pid=$!
-    sleep "$seconds"
+    local step=0
+    shot() {
+      step=$((step + 1))
+      import -display "$display" -window root "$shots/$(printf '%02d' "$step")-$1.png" 2>/dev/null || true
+    }
+    if click_button "$display" 640 421 "first start's name"; then
+      DISPLAY="$display" xdotool type --delay 150 Reach || true
+      sleep 1
+      DISPLAY="$display" xdotool mousemove 640 494 click 1 || true
+      sleep 3
+      shot mainmenu
+      # A card's button, then the buttons clicked on the card (the options'
+      # tabs, the user content's warning accepted), then the start page.
+      local card name x y points
+      for card in campaign:659:154 presets:659:212 custom:659:270 load:659:328 \
+        options:659:386:440:130:630:130:820:130:1009:130 profiles:659:444 credits:659:502 \
+        content:659:560:499:587 network:979:214 licence:979:568; do
+        IFS=: read -r name x y points <<<"$card"
+        click_button "$display" "$x" "$y" "$name card's" || break
+        sleep 2
+        shot "$name"
+        while [ -n "$points" ]; do
+          IFS=: read -r x y points <<<"$points"
+          click_button "$display" "$x" "$y" "$name card's" || break
+          sleep 1
+          shot "$name"
+        done
+        click_button "$display" 1010 923 "start page" || break
+      done
+      if click_button "$display" 659 154 "campaign card's" && click_button "$display" 1000 794 "start game" &&
+        click_button "$display" 640 790 "loading screen's start" 300; then
+        sleep 5
+        shot mission
+        # The camera by keys and the mouse wheel, a click on the warehouse.
+        DISPLAY="$display" xdotool key --delay 400 Left Left Up Up Right Right Down Down || true
+        DISPLAY="$display" xdotool mousemove 640 500 click 5 click 5 click 4 || true
+        DISPLAY="$display" xdotool mousemove 620 400 click 1 || true
+        sleep "$menu_seconds"
+        shot played
+      fi
+    fi
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" || true
   }
 
-  echo "reach: 1. the program to its main menu under Xvfb, and the bundled map headless" >&2
+  echo "reach: 1. the program under Xvfb: its first start, the main menu's cards and the campaign's mission;" \
+    "the bundled map headless" >&2
   session="$(new_session menu)"
-  display=":$((90 + RANDOM % 500))"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$session/xvfb.log" 2>&1 &
+  # Xvfb picks a free display and names it once it takes connections
+  # (other X servers may run on this machine).
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session/display" >"$session/xvfb.log" 2>&1 &
   xvfb=$!
-  sleep 2
-  run_for "$menu_seconds" "$session" DISPLAY="$display" "$build/app/Quor4"
+  for _ in $(seq 1 100); do
+    [ -s "$session/display" ] && break
+    sleep 0.1
+  done
+  if [ -s "$session/display" ]; then
+    play_window "$session" ":$(head -n 1 "$session/display")"
+  else
+    echo "reach: Xvfb did not start (see $session/xvfb.log)" >&2
+  fi
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   session="$(new_session level)"
-  run_for "$menu_seconds" "$session" QUOR_HEADLESS=1 "$build/app/Quor4" /level data/maps/FirstIsles.www
+  # Headless, the program plays two seconds of the level's game time and
+  # ends by itself (SIGTERM ends it should it hang).
+  env -C "$session/game" HOME="$session/home" XDG_RUNTIME_DIR="$session/run" QUOR_HEADLESS=1 \
+    timeout 600 "$build/app/Quor4" /level data/maps/FirstIsles.www >"$session/run.log" 2>&1 ||
+    echo "reach: the headless level run failed (see $session/run.log)" >&2
 
   echo "reach: 2. the main menu's network game of two processes" >&2
   host="$(new_session menuhost)"
@@ -101,8 +192,10 @@ if [ "$report_only" -eq 0 ]; then
     "$build/tests/app/quor_scenario" data/maps/FirstIsles.www 10 reach.sww \
     --commands "$root/tests/app/scenario/FirstVillage.txt") \
     >"$session/run.log" 2>&1 || echo "reach: the scripted scenario failed (see $session/run.log)" >&2
+  # The driver's minutes are game time, which the savegame carries on: ten
+  # minutes saved, one more played.
   (cd "$session/game" && HOME="$session/home" XDG_RUNTIME_DIR="$session/run" QUOR_HEADLESS=1 \
-    "$build/tests/app/quor_scenario" reach.sww 1) >"$session/load.log" 2>&1 ||
+    "$build/tests/app/quor_scenario" reach.sww 11) >"$session/load.log" 2>&1 ||
     echo "reach: the savegame's load failed (see $session/load.log)" >&2
 
   echo "reach: 4. the two-process network game on the bundled map for a minute" >&2
@@ -161,14 +254,19 @@ for export in data["data"]:
             continue
         if os.sep not in relative:
             folder = "."
-        # A function is its name and its first line in its file.
-        line = function["regions"][0][0] if function.get("regions") else 0
-        key = (function["name"], relative, line)
-        executed[folder][key] = executed[folder].get(key, False) or function["count"] > 0
-names = sorted({key[0] for functions in executed.values() for key in functions})
+        # A function is where its body starts in its file, so that the
+        # instances of a template are one function; its name is the first
+        # instance's.
+        regions = function.get("regions") or [[0, 0]]
+        key = (relative, regions[0][0], regions[0][1])
+        name, reached = executed[folder].get(key, (function["name"], False))
+        executed[folder][key] = (name, reached or function["count"] > 0)
+# A function of internal linkage is named "FILE:MANGLED".
+names = sorted({name for functions in executed.values() for name, _ in functions.values()})
 demangled = {}
 if names:
-    result = subprocess.run(["llvm-cxxfilt"], input="\n".join(names), capture_output=True, text=True)
+    mangled = [name.rsplit(":", 1)[-1] for name in names]
+    result = subprocess.run(["llvm-cxxfilt"], input="\n".join(mangled), capture_output=True, text=True)
     demangled = dict(zip(names, result.stdout.splitlines()))
 unreached = os.path.join(out, "unreached")
 os.makedirs(unreached, exist_ok=True)
@@ -176,12 +274,12 @@ total_all = reached_all = 0
 print(f"{'folder':<16} {'functions':>9} {'executed':>9} {'share':>7}")
 for folder in sorted(executed):
     functions = executed[folder]
-    reached = sum(1 for value in functions.values() if value)
+    reached = sum(1 for _, value in functions.values() if value)
     total_all += len(functions)
     reached_all += reached
     print(f"{folder:<16} {len(functions):>9} {reached:>9} {100.0 * reached / len(functions):>6.1f}%")
     with open(os.path.join(unreached, folder.replace(os.sep, "_") + ".txt"), "w") as listing:
-        for (name, relative, line), value in sorted(functions.items(), key=lambda item: (item[0][1], item[0][2])):
+        for (relative, line, _), (name, value) in sorted(functions.items()):
             if not value:
                 listing.write(f"{relative}:{line} {demangled.get(name, name)}\n")
 if total_all:

@@ -897,6 +897,10 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, ALInitStr
 void CMainControl::ShutDown()
 {
     m_ShutDownDone = true;
+    // The known-players switch that Init took from the settings goes back:
+    // a level started after this control's life begins with the players
+    // unknown to each other, whatever the settings of the control before.
+    s_AllPlayersKnown = false;
     // The text engine outlives the processor: it must not reach it afterwards.
     if (CGUICore* core = CGUICore::GetInstance()) {
         CTextEngine* texts = core->GetTextEngine();

@@ -5,6 +5,7 @@
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/Player.h"
 #include "app/DispatcherRoot.h"
 #include "app/InitFile.h"
 #include "gui/core/GUICore.h"
@@ -416,6 +417,29 @@ TEST_F(MainControlTest, StartStepRunsTheStartUpScreenWheneverNoLevelIsNamed)
         control.Init();
         EXPECT_EQ((control.m_Flags & 0x40) != 0, c.m_Intro) << c.m_Level << " " << int(c.m_PlayVideos);
         control.ShutDown();
+    }
+}
+
+// The settings' undiscovered areas decide whether the players of a level
+// started by this control know each other from the start; once the control
+// is shut down, a later level's players (another control's game in the same
+// process) start unknown to each other again.
+TEST_F(MainControlTest, TheKnownPlayersSwitchFollowsTheSettingsUntilTheShutDown)
+{
+    for (const BYTE undiscovered : {BYTE {1}, BYTE {0}}) {
+        CInitFile settings;
+        settings.m_EnableUndiscovered = undiscovered;
+        CMainControl control;
+        control.Init();
+        {
+            const CPlayer player(nullptr, 1);
+            for (const int32 other : {0, 2, 7})
+                EXPECT_EQ(player.HasFoundPlayer(other), undiscovered == 0) << int(undiscovered) << " " << other;
+        }
+        control.ShutDown();
+        const CPlayer later(nullptr, 1);
+        for (const int32 other : {0, 2, 7})
+            EXPECT_FALSE(later.HasFoundPlayer(other)) << int(undiscovered) << " " << other;
     }
 }
 

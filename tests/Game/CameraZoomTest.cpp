@@ -25,8 +25,8 @@ protected:
     {
         ASSERT_TRUE(m_Layer.SerializeCameraPresets((kEngineData + "camerapositions.xml").c_str(), false));
         float target[3] = {50.0f, 0.0f, 80.0f};
-        float pitch = 0.7f;
-        float distance = 220.0f;
+        float pitch = 0.35f;
+        float distance = 73.0f;
         m_Camera.SetTarget(target, 1.0f, pitch, distance, true, 0);
     }
 
@@ -83,20 +83,20 @@ TEST_F(CameraZoomTest, TheTiltFollowsThePresetWithinTheCamerasAngleLimits)
     int32 out = 1;
     ASSERT_TRUE(m_Zoom.Apply(out, m_Layer, m_Camera));
     EXPECT_FLOAT_EQ(m_Camera.GetPitch(), Preset("far").m_Angle);
-    // The nearest preset tilts to 0.35, below what the camera allows that
-    // near: 20 degrees at its least distance (10 / 0.36), 45 at the far end,
+    // The nearest preset tilts to 0.26, below what the camera allows that
+    // near: 15 degrees at its least distance (10 / 1.0), 20 at the far end,
     // eased in by the distance.
     for (int32 i = 0; i < 4; ++i) {
         int32 in = -1;
         m_Zoom.Apply(in, m_Layer, m_Camera);
     }
     ASSERT_STREQ(m_Zoom.GetLevelName(), "ultranear");
-    const float dmin = 10.0f / 0.36f;
-    const float dmax = 250.0f / 0.36f;
-    const float h = (70.0f - dmin) / (dmax - dmin - 100.0f);
+    const float dmin = 10.0f / 1.0f;
+    const float dmax = 250.0f / 1.0f;
+    const float h = (23.0f - dmin) / (dmax - dmin - 100.0f);
     const float s = 1.0f - (1.0f - h) * (1.0f - h);
-    const float lower = (20.0f + 25.0f * s) * CALCameraHandle::kDegreesToRadians;
-    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 70.0f);
+    const float lower = (15.0f + 5.0f * s) * CALCameraHandle::kDegreesToRadians;
+    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 23.0f);
     EXPECT_GT(lower, Preset("ultranear").m_Angle);
     EXPECT_NEAR(m_Camera.GetPitch(), lower, 1e-5f);
 }
@@ -116,8 +116,8 @@ TEST_F(CameraZoomTest, AStepKeepsTheTargetAndHeadingAndPutsTheEyeAtTheNewDistanc
     const float dx = eye[0] - target[0];
     const float dy = eye[1] - target[1];
     const float dz = eye[2] - target[2];
-    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 130.0f, 1e-3f);
-    EXPECT_NEAR(std::asin(dy / 130.0f), 0.5f, 1e-4f);
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 43.0f, 1e-3f);
+    EXPECT_NEAR(std::asin(dy / 43.0f), 0.33f, 1e-4f);
 }
 
 TEST_F(CameraZoomTest, ZoomSwitchedOffOrAMissingPresetLeavesTheCamera)
@@ -126,7 +126,7 @@ TEST_F(CameraZoomTest, ZoomSwitchedOffOrAMissingPresetLeavesTheCamera)
     int32 request = 1;
     EXPECT_FALSE(m_Zoom.Apply(request, m_Layer, m_Camera));
     EXPECT_EQ(request, 0);
-    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 220.0f);
+    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 73.0f);
     EXPECT_STREQ(m_Zoom.GetLevelName(), "normal");
 
     // A layer without the far preset: the step out does nothing and the
@@ -137,10 +137,10 @@ TEST_F(CameraZoomTest, ZoomSwitchedOffOrAMissingPresetLeavesTheCamera)
     request = 1;
     EXPECT_FALSE(m_Zoom.Apply(request, bare, m_Camera));
     EXPECT_STREQ(m_Zoom.GetLevelName(), "normal");
-    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 220.0f);
+    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 73.0f);
     request = -1;
     EXPECT_TRUE(m_Zoom.Apply(request, bare, m_Camera));
-    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 130.0f);
+    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 43.0f);
 }
 
 } // namespace

@@ -62,11 +62,11 @@ TEST(ALCameraHandleTest, TheDataSetsFileIsReadWithItsAnglesInRadians)
 {
     CALCameraHandle camera(nullptr, kDataCamera.c_str());
     const CALCameraHandle::SSlot slot = camera.GetSlot(0);
-    EXPECT_FLOAT_EQ(slot.m_FieldOfView, 0.36f);
+    EXPECT_FLOAT_EQ(slot.m_FieldOfView, 1.0f);
     EXPECT_FLOAT_EQ(slot.m_MaxDistance, 250.0f) << "not the default 1000";
-    EXPECT_NEAR(slot.m_MinAngleNear, 20.0f * CALCameraHandle::kDegreesToRadians, 1e-6);
+    EXPECT_NEAR(slot.m_MinAngleNear, 15.0f * CALCameraHandle::kDegreesToRadians, 1e-6);
     EXPECT_NEAR(slot.m_MaxAngleFar, 70.0f * CALCameraHandle::kDegreesToRadians, 1e-6);
-    EXPECT_FLOAT_EQ(camera.GetFieldOfViewPreset(3), 0.6f);
+    EXPECT_FLOAT_EQ(camera.GetFieldOfViewPreset(3), 1.2f);
     EXPECT_FLOAT_EQ(camera.GetBackClipPreset(1), 900.0f);
     EXPECT_EQ(camera.GetSlot(1).m_MaxDistance, 250.0f) << "both slots read the file";
 }

@@ -269,7 +269,7 @@ TEST_F(ALLayerTest, PresetsFromTheDataSetAndTheirUnitScaling)
     EXPECT_EQ(names, want);
     SCameraPreset normal;
     ASSERT_TRUE(m_Layer->GetCameraPreset(CZQString("normal"), normal));
-    EXPECT_FLOAT_EQ(normal.m_Distance, 220.0f);
+    EXPECT_FLOAT_EQ(normal.m_Distance, 73.0f);
     // A target frame does not send the changed record; the next screen frame does.
     m_Layer->BeginFrame(true, 3, false, false);
     m_Layer->Update(true, 0xFFFFFFFF, false);
@@ -278,8 +278,8 @@ TEST_F(ALLayerTest, PresetsFromTheDataSetAndTheirUnitScaling)
     ASSERT_TRUE(ScreenFrame());
     EXPECT_FLOAT_EQ(record.m_Floats[30 - 24], 0.8f);
     EXPECT_FLOAT_EQ(record.m_Floats[31 - 24], 0.95f);
-    EXPECT_FLOAT_EQ(record.m_Floats[32 - 24], 110.0f);
-    EXPECT_FLOAT_EQ(record.m_Floats[33 - 24], 180.0f);
+    EXPECT_FLOAT_EQ(record.m_Floats[32 - 24], 37.0f);
+    EXPECT_FLOAT_EQ(record.m_Floats[33 - 24], 60.0f);
     // A file that fails to open changes nothing.
     EXPECT_FALSE(m_Layer->SerializeCameraPresets("no/such/camerapositions.xml", false));
     EXPECT_FALSE(m_Layer->IsQualityChanged());

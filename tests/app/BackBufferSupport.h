@@ -10,6 +10,7 @@
 #include "render/resources/TextureManager.h"
 #include "tests/render/HeadlessDevice10.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -94,5 +95,24 @@ inline bool ProjectToPixel(CCamera& camera, const float point[3], UINT width, UI
     x = int32((cx / cw * 0.5f + 0.5f) * float(width));
     y = int32((0.5f - cy / cw * 0.5f) * float(height));
     return x >= 0 && y >= 0 && x < int32(width) && y < int32(height);
+}
+
+// The screen row of the horizon (negative above the screen): a point far
+// along the camera's heading at the eye's height.
+inline bool HorizonRow(CCamera& camera, int32 screenWidth, int32 screenHeight, int32& row)
+{
+    const float* eye = camera.GetPosition();
+    const float* direction = camera.GetDirection();
+    const float flat = std::hypot(direction[0], direction[2]);
+    if (!(flat > 0.0f))
+        return false;
+    const float far[3] = {eye[0] + direction[0] / flat * 100000.0f, eye[1],
+                          eye[2] + direction[2] / flat * 100000.0f};
+    // The projection writes the pixel also when it lies off the screen.
+    constexpr int32 kUnset = -0x7FFFFFFF;
+    int32 column = 0;
+    row = kUnset;
+    ProjectToPixel(camera, far, UINT(screenWidth), UINT(screenHeight), column, row);
+    return row != kUnset && row < screenHeight;
 }
 } // namespace QuorTest

@@ -1,16 +1,19 @@
 // The fog over undiscovered land in the running program on the bundled map,
-// on both devices: at the start the view's top-left corner looks at the far
+// on both devices: at the start the view's upper left looks at the far
 // north-west of the map, which no unit has seen, and shows the fog's cloud
-// cover: light grey-blue, never the dark texels of a plain noise picture;
-// the player's island in the middle of the view is revealed and shows no fog.
+// cover where the camera puts those tiles: light grey-blue, never the dark
+// texels of a plain noise picture; the player's island in the middle of the
+// view is revealed and shows no fog.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "app/MainControl.h"
 #include "render/core/RenderEngine.h"
+#include "render/environment/CameraManager.h"
 #include "render/overlays/Undiscovered.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,8 @@ constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 
 constexpr const char* kPath = "fog cover path";
+// The first row below the HUD's top bar.
+constexpr int32 kBelowTopBar = 60;
 
 int32 Fail(int32 code, const char* what)
 {
@@ -72,8 +77,38 @@ int32 SeeTheFogInTheCorner(const std::string& commandLine)
     if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height) || width != kScreenWidth ||
         height != kScreenHeight)
         return Fail(6, "no back buffer of the screen's size");
-    // Below the top bar, at the left edge: the far north-west under the fog.
-    const SBlock corner = BlockAt(bytes, width, 2, 60, 42, 110);
+    // The far north-west under the fog where the camera shows it: tiles no
+    // unit has seen, three tiles from any that one has, projected into the
+    // view's upper left below the top bar and below the horizon's haze.
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    CGOPManager* world = CGOPManager::GetInstance();
+    int32 horizon = 0;
+    if (!camera || !world || !QuorTest::HorizonRow(*camera, kScreenWidth, kScreenHeight, horizon))
+        return Fail(9, "no camera or no world");
+    auto seen = [&](int32 x, int32 z) {
+        return x >= 0 && z >= 0 && x < world->GetWidth() && z < world->GetHeight() && world->IsTileDiscovered(x, z);
+    };
+    SBlock corner;
+    for (int32 z = 0; z < world->GetHeight(); ++z)
+        for (int32 x = 0; x < world->GetWidth(); ++x) {
+            bool unseen = true;
+            for (int32 dz = -3; unseen && dz <= 3; ++dz)
+                for (int32 dx = -3; unseen && dx <= 3; ++dx)
+                    unseen = !seen(x + dx, z + dz);
+            const float centre[3] = {float(x) + 0.5f, 0.0f, float(z) + 0.5f};
+            int32 px = 0, py = 0;
+            if (!unseen || !QuorTest::ProjectToPixel(*camera, centre, kScreenWidth, kScreenHeight, px, py) ||
+                px >= kScreenWidth / 2 || py < std::max(kBelowTopBar, horizon + 20) || py >= kScreenHeight / 2)
+                continue;
+            const SBlock pixel = BlockAt(bytes, width, px, py, px + 1, py + 1);
+            corner.darkest = std::min(corner.darkest, pixel.darkest);
+            corner.brightest = std::max(corner.brightest, pixel.brightest);
+            corner.bluerThanRed += pixel.bluerThanRed;
+            corner.count += pixel.count;
+        }
+    if (corner.count < 20)
+        return Fail(10, "too few undiscovered tiles in the view's upper left");
     // The player's island in the middle of the view.
     const SBlock island = BlockAt(bytes, width, 300, 240, 340, 270);
     std::fprintf(stderr, "corner %d..%d (%d of %d bluer), island %d..%d\n", corner.darkest, corner.brightest,

@@ -2,6 +2,7 @@
 // Where an object of the game lies: the centre of its first hit box in the
 // world and on the screen, for tests that point the mouse or a ray at it.
 
+#include "BackBufferSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Components2/GOP/BaseObject.h"
@@ -12,6 +13,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "al/ALImplementation.h"
 #include "platform/D3DXMath.h"
+#include "render/environment/CameraManager.h"
 
 namespace QuorTest
 {
@@ -76,17 +78,42 @@ bool PointAtSettledObject(CGameEngine& engine, const CBaseObject& object, int32 
     return aimed;
 }
 
+// The screen row of the horizon under the layer's camera; 0 when it lies
+// above the view or without a camera.
+inline int32 HorizonRowOnScreen(const CALImplementation& layer, int32 width, int32 height)
+{
+    CRenderEngine* engine = const_cast<CALImplementation&>(layer).GetEngine();
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    int32 horizon = 0;
+    if (!camera || !HorizonRow(*camera, width, height, horizon) || horizon < 0)
+        return 0;
+    return horizon;
+}
+
+// The upper third of the ground the view shows, between the horizon's row
+// and the view's bottom (the whole view's upper third when the horizon lies
+// above it): no menu covers it.
+inline int32 UpperThirdOfTheGround(const CALImplementation& layer, int32 width, int32 height)
+{
+    const int32 horizon = HorizonRowOnScreen(layer, width, height);
+    return horizon + (height - horizon) / 3;
+}
+
 // Holds the down arrow (the bundled key map's scrolling down, USB HID usage
-// 81) for at most 100 frames until the object lies in the upper third of
-// the view, where no menu covers it; its pixel comes back in x and y.
+// 81) for at most 300 frames until the object lies in the upper third of
+// the ground in view, where no menu covers it; its pixel comes back in x
+// and y. The scroll's speed follows the camera's distance, which is short
+// at the start.
 template <class FramesUntil>
 bool ScrollDownUntilInUpperThird(const CALImplementation& layer, const CBaseObject& object, int32 width,
                                  int32 height, const FramesUntil& framesUntil, int32& x, int32& y)
 {
     constexpr uint32 kArrowDown = 81;
     InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
-    const bool inView = framesUntil(
-        100, [&] { return AimAtObject(layer, object, width, height, 20, x, y) && y < height / 3; });
+    const bool inView = framesUntil(300, [&] {
+        return AimAtObject(layer, object, width, height, 20, x, y) && y < UpperThirdOfTheGround(layer, width, height);
+    });
     InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
     return inView;
 }

@@ -1,13 +1,16 @@
 // The bundled sky and sea as a player sees them on the bundled map, on both
-// devices. In the start view the open sea north-east of the player's island
-// is blue: bluer than green and far bluer than red, never the flat
-// grey-green of an untinted sea. The console's postcard line lowers the
+// devices. In the start view the open sea near the player's island is blue:
+// bluer than green and far bluer than red, never the flat grey-green of an
+// untinted sea; at 1280 x 1024 a band of sky shows below the HUD's top bar,
+// blue with soft clouds, bluer high up than at the horizon. The console's
+// postcard line lowers the
 // camera until the horizon shows: the band above it is the day sky, light
 // blue (blue above red and green), and higher up the sky is bluer still.
 // In the start view the player's island reads as land with beaches: its
 // shore tiles are sand, lighter than the grass inland and redder than green;
-// the warehouse's slate roof covers far more of the screen than a peasant
-// hut's straw one (a hut has no red tiles: those are the second level's),
+// the warehouse's slate roof is far larger than a peasant hut's straw one,
+// each measured at its own screen scale (a hut has no red tiles: those are
+// the second level's),
 // the wheat farm's field is yellow and the warehouse's flag shows the owner's
 // blue; the market place is a paved square with red and white stalls,
 // the guard tower rises in stone above the houses' height and the wall's
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -85,6 +89,72 @@ int32 SeeTheStartView(QuorTest::CProgramRun& program, const std::string& command
     return 0;
 }
 
+// The bundled map's default view at the screen size: below the HUD's
+// top bar lies a band of sky above the horizon.
+constexpr int32 kLargeWidth = 1280;
+constexpr int32 kLargeHeight = 1024;
+// The rows the HUD's top bar covers at that size, and the columns left of
+// the menu buttons below it.
+constexpr int32 kTopBar = 88;
+constexpr int32 kBesideMenuButtons = 920;
+
+CCamera* ActiveCamera()
+{
+    CRenderEngine* engine = g_MainControl->m_AL->GetEngine();
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    return cameras ? cameras->GetActiveCamera() : nullptr;
+}
+
+SMean PixelAt(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y)
+{
+    const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    return {bytes[i + 2], bytes[i + 1], bytes[i]};
+}
+
+// The median of each channel.
+SMean Median(std::vector<SMean> samples)
+{
+    SMean median;
+    for (int32 SMean::*channel : {&SMean::r, &SMean::g, &SMean::b}) {
+        std::vector<int32> values;
+        for (const SMean& sample : samples)
+            values.push_back(sample.*channel);
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        median.*channel = values[values.size() / 2];
+    }
+    return median;
+}
+
+// The median colour of the open sea near the player's island as the camera
+// shows it: discovered tiles with no land within three tiles, projected onto
+// the screen below the horizon row.
+bool OpenSeaColour(const std::vector<uint8>& bytes, UINT width, int32 screenWidth, int32 screenHeight,
+                   CCamera& camera, int32 horizonRow, SMean& sea, size_t& tiles)
+{
+    CGOPManager* world = CGOPManager::GetInstance();
+    if (!world)
+        return false;
+    auto land = [&](int32 x, int32 z) { return world->GetTerrainHeightAtTile(POINT {x, z}) > 0; };
+    std::vector<SMean> samples;
+    for (int32 z = 4; z < 80; ++z)
+        for (int32 x = 4; x < 90; ++x) {
+            bool open = world->IsTileDiscovered(x, z);
+            for (int32 dz = -3; open && dz <= 3; ++dz)
+                for (int32 dx = -3; open && dx <= 3; ++dx)
+                    open = !land(x + dx, z + dz);
+            const float centre[3] = {float(x) + 0.5f, 0.0f, float(z) + 0.5f};
+            int32 px = 0, py = 0;
+            if (open && QuorTest::ProjectToPixel(camera, centre, UINT(screenWidth), UINT(screenHeight), px, py) &&
+                py > horizonRow + 20)
+                samples.push_back(PixelAt(bytes, width, px, py));
+        }
+    tiles = samples.size();
+    if (samples.size() < 20)
+        return false;
+    sea = Median(samples);
+    return true;
+}
+
 int32 SeeTheSkyAndTheSea(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -92,9 +162,15 @@ int32 SeeTheSkyAndTheSea(const std::string& commandLine)
     UINT width = 0;
     if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
         return failed;
-    // Open sea between the player's island and the fog over the north.
-    const SMean sea = MeanAt(bytes, width, 340, 110, 400, 140);
-    std::fprintf(stderr, "sea %d %d %d\n", sea.r, sea.g, sea.b);
+    // Open sea near the player's island.
+    CCamera* camera = ActiveCamera();
+    int32 horizonRow = 0;
+    SMean sea;
+    size_t seaTiles = 0;
+    if (!camera || !QuorTest::HorizonRow(*camera, kScreenWidth, kScreenHeight, horizonRow) ||
+        !OpenSeaColour(bytes, width, kScreenWidth, kScreenHeight, *camera, horizonRow, sea, seaTiles))
+        return Fail(6, "too few open sea tiles near the island on screen");
+    std::fprintf(stderr, "sea %d %d %d of %zu tiles\n", sea.r, sea.g, sea.b, seaTiles);
     if (sea.b < sea.r + 30 || sea.b < sea.g + 15)
         return Fail(6, "the open sea is not blue");
 
@@ -129,6 +205,61 @@ int32 SeeTheSkyAndTheSea(const std::string& commandLine)
     return 0;
 }
 
+int32 SeeTheDefaultViewsSkyAndSea(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    program.Frames().Run(10);
+    std::vector<uint8> bytes;
+    UINT width = 0, height = 0;
+    if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height) || width != UINT(kLargeWidth) ||
+        height != UINT(kLargeHeight))
+        return Fail(5, "no back buffer of the screen's size");
+    CCamera* camera = ActiveCamera();
+    if (!camera)
+        return Fail(6, "no camera");
+    int32 horizon = 0;
+    if (!QuorTest::HorizonRow(*camera, kLargeWidth, kLargeHeight, horizon) || horizon < kTopBar + 60)
+        return Fail(7, "the default view has no band of sky below the HUD's top bar");
+    // The band's top rows and its rows just above the horizon, left of the
+    // menu buttons: their medians are the clear sky's colour (clouds and
+    // the speed notice are fewer), bluer high up, paler towards the horizon.
+    auto band = [&](int32 y0, int32 y1) {
+        std::vector<SMean> samples;
+        for (int32 y = y0; y < y1; ++y)
+            for (int32 x = 0; x < kBesideMenuButtons; ++x)
+                samples.push_back(PixelAt(bytes, width, x, y));
+        return Median(samples);
+    };
+    const SMean high = band(kTopBar + 8, kTopBar + 28);
+    const SMean low = band(horizon - 24, horizon - 4);
+    int32 white = 0, clear = 0;
+    for (int32 y = kTopBar + 4; y < horizon - 4; ++y)
+        for (int32 x = 0; x < kBesideMenuButtons; ++x) {
+            const SMean c = PixelAt(bytes, width, x, y);
+            white += c.r >= 180 && c.g >= 195 && c.b >= 215;
+            clear += c.b >= c.r + 55 && c.b >= c.g + 25;
+        }
+    SMean sea;
+    size_t seaTiles = 0;
+    const bool seaSeen = OpenSeaColour(bytes, width, kLargeWidth, kLargeHeight, *camera, horizon, sea, seaTiles);
+    std::fprintf(stderr, "horizon row %d; sky high %d %d %d, low %d %d %d; %d cloud and %d clear pixels\n", horizon,
+                 high.r, high.g, high.b, low.r, low.g, low.b, white, clear);
+    std::fprintf(stderr, "sea %d %d %d of %zu tiles\n", sea.r, sea.g, sea.b, seaTiles);
+    if (high.b < high.r + 30 || high.b < high.g + 15 || low.b < low.r + 30 || low.b < low.g + 15)
+        return Fail(8, "the sky above the horizon is not blue");
+    if (high.b - high.r < low.b - low.r + 6)
+        return Fail(9, "the sky is no gradient: not bluer high up than at the horizon");
+    if (white < 2000 || clear < 10000)
+        return Fail(10, "the sky shows no clouds in clear blue");
+    if (!seaSeen)
+        return Fail(11, "too few open sea tiles near the island on screen");
+    if (sea.b < sea.r + 30 || sea.b < sea.g + 15)
+        return Fail(12, "the open sea is not blue");
+    return 0;
+}
+
 // The player's island, North, in world tiles: its origin and size, its
 // ground's height; the map's objects on it at their world places.
 constexpr int32 kIslandX = 16, kIslandZ = 16, kIslandWidth = 48, kIslandDepth = 32;
@@ -139,33 +270,6 @@ constexpr float kFarm[2] = {42.5f, 36.5f};
 constexpr float kMarket[2] = {38.5f, 26.5f};
 constexpr float kTower[2] = {35.5f, 41.5f};
 constexpr float kWalls[2] = {38.0f, 41.0f};
-
-CCamera* ActiveCamera()
-{
-    CRenderEngine* engine = g_MainControl->m_AL->GetEngine();
-    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
-    return cameras ? cameras->GetActiveCamera() : nullptr;
-}
-
-SMean PixelAt(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y)
-{
-    const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
-    return {bytes[i + 2], bytes[i + 1], bytes[i]};
-}
-
-// The median of each channel.
-SMean Median(std::vector<SMean> samples)
-{
-    SMean median;
-    for (int32 SMean::*channel : {&SMean::r, &SMean::g, &SMean::b}) {
-        std::vector<int32> values;
-        for (const SMean& sample : samples)
-            values.push_back(sample.*channel);
-        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
-        median.*channel = values[values.size() / 2];
-    }
-    return median;
-}
 
 // The pixels of the screen rectangle that the box of half sizes HALF_X and
 // HALF_Z around the ground point AT, from BOTTOM to TOP units above the
@@ -193,6 +297,40 @@ int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, c
                  float top, const std::function<bool(const SMean&)>& test)
 {
     return CountInBox(bytes, width, camera, at, half, half, 0.0f, top, test);
+}
+
+// The camera's screen scale at a world point: pixels per world unit across
+// the view there. A count of pixels divided by its square is an area in
+// world terms, so that near and far buildings compare fairly under
+// perspective.
+float PixelsPerUnit(CCamera& camera, float x, float y, float z)
+{
+    const float* direction = camera.GetDirection();
+    const float flat = std::hypot(direction[0], direction[2]);
+    if (!(flat > 0.0f))
+        return 0.0f;
+    const D3DXMATRIX& m = camera.GetViewProjection();
+    // The screen column of a point at that height, unrounded.
+    auto column = [&](float px, float pz, float& out) {
+        const float cx = px * m._11 + y * m._21 + pz * m._31 + m._41;
+        const float cw = px * m._14 + y * m._24 + pz * m._34 + m._44;
+        if (!(cw > 0.0f))
+            return false;
+        out = (cx / cw * 0.5f + 0.5f) * float(kScreenWidth);
+        return true;
+    };
+    // Half a unit either way along the screen's horizontal.
+    const float side[2] = {-direction[2] / flat * 0.5f, direction[0] / flat * 0.5f};
+    float left = 0.0f, right = 0.0f;
+    if (!column(x - side[0], z - side[1], left) || !column(x + side[0], z + side[1], right))
+        return 0.0f;
+    return std::fabs(right - left);
+}
+
+// The same at a building's ground point, HEIGHT above the island's ground.
+float PixelsPerUnit(CCamera& camera, const float (&at)[2], float height)
+{
+    return PixelsPerUnit(camera, at[0], kGround + height, at[1]);
 }
 
 int32 SeeTheIslandsKinds(const std::string& commandLine)
@@ -265,13 +403,32 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
     const int32 towerLow = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 0.0f, 1.2f, stone);
     const int32 towerHigh = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 1.6f, 2.6f, stone);
     const int32 walls = CountInBox(bytes, width, *camera, kWalls, 1.0f, 2.0f, 0.0f, 1.2f, stone);
+    // Sizes in world terms: each count over the square of the screen scale
+    // at its building. The tower's stone is measured at the scale of the
+    // point the camera looks at, which a view without perspective shows
+    // everywhere.
+    const float warehouseScale = PixelsPerUnit(*camera, kWarehouse, 1.1f);
+    const float hutScale = PixelsPerUnit(*camera, kHouse, 0.75f);
+    const float* target = camera->GetTarget();
+    const float lookAtScale = PixelsPerUnit(*camera, target[0], kGround + 1.0f, target[2]);
+    const float towerScale = PixelsPerUnit(*camera, kTower, 1.3f);
+    if (!(warehouseScale > 0.0f && hutScale > 0.0f && lookAtScale > 0.0f && towerScale > 0.0f))
+        return Fail(17, "the buildings are not in front of the camera");
+    const float warehouseArea = float(warehouseRoof) / (warehouseScale * warehouseScale);
+    const float hutArea = float(hutStraw) / (hutScale * hutScale);
+    const float towerAtLookAt = (lookAtScale * lookAtScale) / (towerScale * towerScale);
+    const float towerLowSeen = float(towerLow) * towerAtLookAt;
+    const float towerHighSeen = float(towerHigh) * towerAtLookAt;
     std::fprintf(stderr, "warehouse roof %d, hut straw %d and red %d, field %d, flag %d pixels\n", warehouseRoof,
                  hutStraw, houseRoof, field, flag);
-    std::fprintf(stderr, "market awnings %d, canvas %d, paving %d; tower low %d, high %d; walls %d\n",
-                 awnings, canvas, marketStone, towerLow, towerHigh, walls);
+    std::fprintf(stderr, "pixels per unit: warehouse %.2f, hut %.2f, tower %.2f, look-at %.2f; "
+                 "roof areas %.2f and %.2f\n", warehouseScale, hutScale, towerScale, lookAtScale, warehouseArea,
+                 hutArea);
+    std::fprintf(stderr, "market awnings %d, canvas %d, paving %d; tower low %d (%.0f), high %d (%.0f); walls %d\n",
+                 awnings, canvas, marketStone, towerLow, towerLowSeen, towerHigh, towerHighSeen, walls);
     if (hutStraw < 8 || houseRoof > 3)
         return Fail(10, "the peasant's hut shows no straw roof, or the red tiles of a higher level");
-    if (warehouseRoof < 10 * hutStraw)
+    if (warehouseArea < 10.0f * hutArea)
         return Fail(11, "the warehouse's slate roof is not far larger than a hut's roof");
     if (field < 10)
         return Fail(12, "the wheat farm shows no yellow field");
@@ -279,7 +436,7 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
         return Fail(13, "the warehouse's flag does not show the owner's blue");
     if (awnings < 15 || canvas < 15 || marketStone < 60)
         return Fail(14, "the market place shows no paved square with red and white stalls");
-    if (towerLow < 60 || towerHigh < 30)
+    if (towerLowSeen < 60.0f || towerHighSeen < 30.0f)
         return Fail(15, "the guard tower does not rise in stone above the houses' height");
     if (walls < 150)
         return Fail(16, "the wall's tiles show no stone");
@@ -287,6 +444,7 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
 }
 
 using SkyAndSeaPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScreenWidth, kScreenHeight>>;
+using DefaultViewPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kLargeWidth, kLargeHeight>>;
 
 } // namespace
 
@@ -300,4 +458,10 @@ TEST_P(SkyAndSeaPixelsPathTest, TheStartViewShowsSandyBeachesTheBuildingKindsAnd
     ExpectBundledMapRunEndsWell(SeeTheIslandsKinds, 120);
 }
 
+TEST_P(DefaultViewPixelsPathTest, TheDefaultViewShowsABandOfSkyWithCloudsAboveTheHorizonAndABlueSea)
+{
+    ExpectBundledMapRunEndsWell(SeeTheDefaultViewsSkyAndSea, 120);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, SkyAndSeaPixelsPathTest, kStartDevices, StartDeviceName);
+INSTANTIATE_TEST_SUITE_P(Devices, DefaultViewPixelsPathTest, kStartDevices, StartDeviceName);

@@ -6,6 +6,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "al/ALImplementation.h"
 #include "engine/base/FixedVector.h"
+#include "menus/hud/SetWindowListener.h"
 
 #include <initializer_list>
 
@@ -13,13 +14,16 @@ namespace QuorTest
 {
 
 // The water point under the pixel, with a few tiles of water around it
-// (room for a ship); false over land, fog or off the map.
+// (room for a ship); false over land, fog or off the map. The point lies
+// where a click there lands: on the height the game's pick keeps over water,
+// which under a low camera lies tiles away from the sea level's point.
 inline bool WaterAt(CGameEngine& game, int32 x, int32 y, CFixedVector3& at)
 {
     CWorldManager* world = game.GetWorldManager();
     CALImplementation* layer = game.GetGameInterface();
     const int32 pixel[2] = {x, y};
     CFixedVector3 ground;
+    ground.m_y = CSetWindowListener::kMinimumPickHeight;
     if (!layer->ScreenToWorldFixed(pixel, ground))
         return false;
     if (!world->IsTileDiscovered(static_cast<int32>(ground.m_x >> 12), static_cast<int32>(ground.m_z >> 12)))

@@ -28,14 +28,20 @@
 #include "platform/Window.h"
 #include "render/cloth/ClothManager.h"
 #include "render/cloth/ClothMesh.h"
+#include "render/cloth/ClothRenderObject.h"
+#include "render/cloth/ClothRenderer.h"
+#include "render/cloth/ClothSimulation.h"
 #include "render/collision/CollisionManager.h"
+#include "render/config/Camera.h"
 #include "render/config/ClothConfig.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/RootConfig.h"
+#include "render/core/EngineSettings.h"
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
+#include "render/environment/CameraManager.h"
 #include "render/overlays/DebugManager.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/ManualClock.h"
@@ -43,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -149,7 +156,8 @@ int32 RunFlagPoles(const std::string& commandLine)
         return 8;
 
     // Every warehouse's cloth node asked the cloth manager for its flag's
-    // mesh: one mesh, read once, with its level 0 built.
+    // mesh: one mesh, read once, with its levels built up to the finest one
+    // that the camera's distance to a flag in view asks for (none beyond it).
     auto* cloths = engine ? dynamic_cast<CClothManager*>(engine->GetManager(MANAGER_CLOTH)) : nullptr;
     auto* flagNode = shown->m_pConfig ? dynamic_cast<CClothConfig*>(shown->m_pConfig->GetChild(0, CONFIG_CLOTH)) : nullptr;
     if (!cloths || !flagNode || !flagNode->GetDescription() ||
@@ -175,22 +183,56 @@ int32 RunFlagPoles(const std::string& commandLine)
     CClothMesh* flag = cached != cloths->MeshCache().end() ? cached->second : nullptr;
     if (cloths->MeshCache().size() != 1 || !flag || !flag->Loaded || cloths->GetPendingCount() != 0)
         return 17;
-    const CClothMeshData* level = flag->GetLevel(0);
-    std::fprintf(stderr, "the flag mesh: %u users, %u vertices\n", flag->UserCount, level ? level->VertexCount : 0u);
-    if (!level || level->VertexCount != 63 || level->PinnedParticles.size() != 7 || flag->UserCount < poles ||
-        flag->GetMaxLevel() != 0)
-        return 18;
-    // Two requests build levels 1 and 2 on the engine's resource processor thread, one each.
+    // The builds run on the engine's resource processor thread, one at a
+    // time, each asked for by a frame after the previous one is done.
     auto reaches = [&](uint32 level) {
         for (int32 wait = 0; wait < 10000 && flag->GetMaxLevel() < level && !(flag->Flags & 0x8); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return flag->GetMaxLevel() == level;
     };
-    flag->RequestLevel(2);
-    if (!reaches(1) || flag->RequestedLevel != 1)
+    // The camera stands still: frames until one asks for no further level.
+    for (int32 frame = 0; frame < 2 * int32(CClothMesh::kLevelCount); ++frame) {
+        const uint32 requested = flag->RequestedLevel;
+        if (!reaches(requested))
+            return 24;
+        frames(1);
+        holdGame();
+        if (flag->RequestedLevel == requested)
+            break;
+    }
+    auto* clothRenderer = dynamic_cast<CClothRenderer*>(engine->GetRenderer(RENDERER_CLOTH));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    const CCamera* eye = cameras ? cameras->GetActiveCamera() : nullptr;
+    if (!clothRenderer || !eye || !engine->m_pSettings)
+        return 25;
+    int32 wanted = -1;
+    float nearest = 1e9f;
+    for (CRenderObject* listed : clothRenderer->GetObjects()) {
+        auto* cloth = dynamic_cast<CClothRenderObject*>(listed);
+        if (!cloth || !cloth->Simulation || cloth->Simulation->Mesh != flag)
+            continue;
+        const float* from = eye->GetPosition();
+        const float distance = std::hypot(from[0] - cloth->Position[0], from[1] - cloth->Position[1],
+                                          from[2] - cloth->Position[2]);
+        nearest = std::min(nearest, distance);
+        wanted = std::max(wanted, CClothRenderer::WantedLevel(distance, engine->m_pSettings->GetC17()[0],
+                                                              engine->m_pSettings->GetForcedModelDetailLevel()));
+    }
+    const CClothMeshData* level = flag->GetLevel(0);
+    std::fprintf(stderr, "the flag mesh: %u users, %u vertices, levels 0 to %u; the nearest flag %g away asks for %d\n",
+                 flag->UserCount, level ? level->VertexCount : 0u, flag->GetMaxLevel(), nearest, wanted);
+    // The start view is near enough to the player's flag for a finer level
+    // than the first.
+    if (!level || level->VertexCount != 63 || level->PinnedParticles.size() != 7 || flag->UserCount < poles ||
+        wanted < 1 || flag->GetMaxLevel() != uint32(wanted))
+        return 18;
+    // Two requests beyond it build the next two levels, one each.
+    const uint32 built = flag->GetMaxLevel();
+    flag->RequestLevel(built + 2);
+    if (!reaches(built + 1) || flag->RequestedLevel != built + 1)
         return 19;
-    flag->RequestLevel(2);
-    if (!reaches(2) || flag->GetLevelCount() != 3 || !flag->GetLevel(2))
+    flag->RequestLevel(built + 2);
+    if (!reaches(built + 2) || flag->GetLevelCount() != built + 3 || !flag->GetLevel(built + 2))
         return 20;
 
     // Each update places the cylinder where the warehouse stands.

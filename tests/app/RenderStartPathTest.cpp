@@ -2870,7 +2870,8 @@ namespace
 
 // The bundled map's models on screen: frames until the engine has loaded
 // what the game asked for, then the layer's camera looking straight down on
-// the North island's warehouse from 40 units. The warehouse's projected
+// the North island's warehouse from 40 units through a narrow field of view.
+// The warehouse's projected
 // rectangle shows the model while the four corners keep the clear colour,
 // the model renderer lists one object per placed object in view, and the
 // tenth version draws the same frame byte for byte.
@@ -2878,6 +2879,10 @@ namespace
 constexpr int32 kNorth = 1;
 constexpr int32 kSize = 64;
 constexpr float kHeight = 40.0f;
+// The field of view of the frames that look straight down on a model: nearly
+// a parallel projection, so a tree's crown stands over its foot and the
+// frame shows the model's neighbourhood only (the game's own view is wide).
+constexpr float kNarrowFieldOfView = 0.36f;
 // The clear colour, in multiples of 1/255 so both versions store it alike.
 constexpr uint8 kClear[3] = {51, 102, 153};
 
@@ -3166,6 +3171,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     const float up[3] = {0.0f, 0.0f, 1.0f};
     const float target[3] = {bounds.m_Centre[0], bounds.m_Centre[1], bounds.m_Centre[2]};
     const float eye[3] = {target[0], target[1] + kHeight, target[2]};
+    camera->SetFieldOfView(kNarrowFieldOfView, 0);
     // The models are the subject: the sea, which would cover the frame's
     // clear corners, is left out of these frames, and so are the shadows,
     // whose maps (a depth texture on the ninth version, a float target on
@@ -3684,6 +3690,7 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     const float target[3] = {static_cast<float>(forester->m_Position.m_x) / 4096.0f, 0.0f,
                              static_cast<float>(forester->m_Position.m_z) / 4096.0f};
     const float eye[3] = {target[0], target[1] + kTreeHeight, target[2]};
+    camera->SetFieldOfView(kNarrowFieldOfView, 0);
     const float up[3] = {0.0f, 0.0f, 1.0f};
     HoldTheWind(layer);
     // The trees are the subject: the sea and the streets, whose lit greys

@@ -49,6 +49,7 @@ public:
 
 constexpr int32 kNorth = 1;
 constexpr int32 kSize = 64;
+constexpr float kNarrowFieldOfView = 0.36f;
 // The North island lies at (16, 16); its village street runs along the
 // island's z = 14.5 from x = 18.5 to 30.5, and the data set's spline over it
 // reaches three tiles to either side.
@@ -183,6 +184,10 @@ int32 RunBorderLinesAndSplines(const std::string& commandLine)
     const float up[3] = {0.0f, 0.0f, 1.0f};
     const float target[3] = {centre[0], 1.5f, centre[1]};
     const float eye[3] = {centre[0], 1.5f + 30.0f, centre[1]};
+    // Through a narrow field of view, nearly a parallel projection: the
+    // outline spans most of the frame and the buildings beside it hide no
+    // more of the ground than they stand on (the game's own view is wide).
+    camera->SetFieldOfView(kNarrowFieldOfView, 0);
     auto look = [&] {
         camera->SetUpEyeAndTarget(up, 0.0f, eye, target, 0);
         camera->CommitCamera();

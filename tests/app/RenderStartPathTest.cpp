@@ -3976,10 +3976,11 @@ bool IsRopeColoured(const uint8* pixel)
     return r > g && g > b && r >= 40 && b * 10 >= r * 3 && b * 10 <= r * 7;
 }
 
-// Of the points along the line from a to b seen inside the frame, those
-// with a rope-coloured pixel within one pixel; the number seen.
+// Of the points along the line from a to b seen inside the frame and in
+// front of discovered ground (open), those with a rope-coloured pixel within
+// one pixel; the number seen.
 int32 RopeColouredAlong(CALImplementation& layer, CCamera& camera, const D3DXVECTOR3& a, const D3DXVECTOR3& b,
-                        int32& seen)
+                        const std::function<bool(const D3DXVECTOR3&)>& open, int32& seen)
 {
     std::vector<uint8> bytes;
     UINT width = 0;
@@ -3992,7 +3993,8 @@ int32 RopeColouredAlong(CALImplementation& layer, CCamera& camera, const D3DXVEC
         const float t = static_cast<float>(k) / 400.0f;
         float x = 0.0f;
         float y = 0.0f;
-        if (!ProjectToPixel(camera, a + (b - a) * t, x, y) || x < 2.0f || y < 2.0f || x > 62.0f || y > 62.0f)
+        if (!ProjectToPixel(camera, a + (b - a) * t, x, y) || x < 2.0f || y < 2.0f || x > 62.0f || y > 62.0f ||
+            !open(a + (b - a) * t))
             continue;
         ++seen;
         bool found = false;
@@ -4022,8 +4024,16 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
         app.RunFrame();
         Platform::Sleep(1);
     }
-    clock.Advance(25);
-    app.RunFrame();
+    // The level puts the camera on its start view as it begins: the rope
+    // goes across that view once the game runs.
+    CGameEngine* game = nullptr;
+    for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000); ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+        game = QuorTest::RunningGame();
+    }
+    if (!game)
+        return 14;
     CALImplementation& layer = *app.m_AL;
     CALRopes* ropes = layer.GetRopes();
     CRenderEngine* engine = layer.GetEngine();
@@ -4033,9 +4043,16 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
     if (!camera)
         return 11;
-    // Across the middle of the view, 10 above the point the camera looks at.
-    const D3DXVECTOR3 from(std::floor(camera->GetTarget()[0]) - 50.0f, std::floor(camera->GetTarget()[1]) + 10.0f,
-                           std::floor(camera->GetTarget()[2]));
+    // Across the middle of the view, 10 above the ground where the eye's line
+    // to the point the camera looks at passes, so the ground behind the rope
+    // is the start view's own.
+    const float* eye = camera->GetPosition();
+    const float* looked = camera->GetTarget();
+    const float along = 10.0f / (eye[1] - looked[1]);
+    if (!(along > 0.0f && along < 1.0f))
+        return 16;
+    const D3DXVECTOR3 from(std::floor(looked[0] + (eye[0] - looked[0]) * along) - 50.0f,
+                           std::floor(looked[1]) + 10.0f, std::floor(looked[2] + (eye[2] - looked[2]) * along));
     const D3DXVECTOR3 to(from.x + 100.0f, from.y, from.z);
     AL_ROPE_PARAMS params;
     params.m_Point1[0] = from.x;
@@ -4083,11 +4100,29 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     if (segment.m_From[0] != to.x || segment.m_To[0] != from.x)
         return 8;
     // The hanging rope on screen: its colour along the line, and gone with
-    // the rope.
+    // the rope. The cover over undiscovered land (and off the map) is drawn
+    // over everything in front of it, the rope too: only the points before
+    // discovered ground count (where the eye's ray through the point meets
+    // the ground, with the tiles beside it, over which the cover fades).
+    CWorldManager* world = game->GetWorldManager();
+    if (!world)
+        return 15;
+    const auto open = [&](const D3DXVECTOR3& point) {
+        const float reach = point.y / (eye[1] - point.y);
+        const int32 x = static_cast<int32>(std::floor(point.x + (point.x - eye[0]) * reach));
+        const int32 z = static_cast<int32>(std::floor(point.z + (point.z - eye[2]) * reach));
+        for (int32 dz = -2; dz <= 2; ++dz)
+            for (int32 dx = -2; dx <= 2; ++dx)
+                if (x + dx < 0 || z + dz < 0 || x + dx >= world->GetWidth() || z + dz >= world->GetHeight() ||
+                    !world->IsDiscovered(game->m_CurPlayerID, x + dx, z + dz))
+                    return false;
+        return true;
+    };
     clock.Advance(CMainControl::kTickLength);
     app.RunFrame();
+    CProgramFrames::HoldGame();
     int32 seen = 0;
-    const int32 coloured = RopeColouredAlong(layer, *camera, from, to, seen);
+    const int32 coloured = RopeColouredAlong(layer, *camera, from, to, open, seen);
     if (seen < 5 || coloured != seen)
         return 12;
     auto* manager = dynamic_cast<CRopeManager*>(engine->GetManager(MANAGER_ROPE));
@@ -4100,7 +4135,8 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     app.RunFrame();
     if (!manager->GetRopes().empty())
         return 10;
-    const int32 left = RopeColouredAlong(layer, *camera, from, to, seen);
+    CProgramFrames::HoldGame();
+    const int32 left = RopeColouredAlong(layer, *camera, from, to, open, seen);
     if (left * 2 >= seen)
         return 13;
     return 0;

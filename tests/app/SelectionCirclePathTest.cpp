@@ -12,6 +12,7 @@
 #include "WindowInputSupport.h"
 
 #include "Components2/GOP/BaseObject.h"
+#include "Game/GameEngine/CameraZoom.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -107,6 +109,25 @@ int32 SelectTheGuardTower(const std::string& commandLine)
             return 12;
     if (colour[3] != 1.0f)
         return 13;
+    // One wheel step in, as a player looks closer: the near zoom, where the
+    // circle, flattened by the low camera, spans enough pixels to be seen
+    // beside the tower. The frames run until the camera has settled there.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreen / 2, kScreen / 2);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseWheel, 0, kScreen / 2, kScreen / 2, -1);
+    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "near"; }))
+        return 17;
+    const CALCameraHandle* settling = CALImplementation::GetCameraHandle(layer);
+    float last[3] = {0.0f, 0.0f, 0.0f};
+    const bool settled = settling && framesUntil(60, [&] {
+        float now[3];
+        settling->GetEye(now);
+        const bool still =
+            std::fabs(now[0] - last[0]) + std::fabs(now[1] - last[1]) + std::fabs(now[2] - last[2]) < 1e-4f;
+        std::copy(now, now + 3, last);
+        return still;
+    });
+    if (!settled)
+        return 18;
     // The picture shows it: most points of the line in view are drawn in
     // the player's colour, and few of the ground two tiles further out. A
     // pixel counts only where the picture without the selection lacks the

@@ -10,6 +10,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "app/MainControl.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "al/ALImplementation.h"
 #include "platform/D3DXMath.h"
@@ -67,7 +68,11 @@ bool PointAtObject(CGameEngine& engine, const CBaseObject& object, int32 width, 
 }
 
 // PointAtObject, aimed anew up to twelve times: the camera may still be
-// settling on its target after a jump.
+// settling on its target after a jump. When the object stays unhovered
+// (another one before it hides it, as the Kontor hides the ship lying behind
+// it under the low camera), the turn key is held and the pointer follows the
+// object until the game hovers it in two frames running, for at most a
+// whole turn; then it is pointed at anew with the view still.
 template <class FramesUntil>
 bool PointAtSettledObject(CGameEngine& engine, const CBaseObject& object, int32 width, int32 height,
                           const FramesUntil& framesUntil, int32& x, int32& y)
@@ -75,7 +80,27 @@ bool PointAtSettledObject(CGameEngine& engine, const CBaseObject& object, int32 
     bool aimed = false;
     for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
         aimed = PointAtObject(engine, object, width, height, framesUntil, x, y);
-    return aimed;
+    if (aimed)
+        return true;
+    const CALImplementation* layer = engine.GetGameInterface();
+    if (!layer)
+        return false;
+    // The bundled key map's clockwise turn (Delete, USB HID usage 76); each
+    // frame of the test's clock turns the view by the turning speed.
+    constexpr uint32 kTurnKey = 76;
+    constexpr float kWholeTurn = 6.2831853f;
+    const int32 wholeTurnFrames =
+        static_cast<int32>(kWholeTurn / (CGameEngine::kTurnPerMs * static_cast<float>(CMainControl::kTickLength))) + 1;
+    int32 hoveredFrames = 0;
+    InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kTurnKey);
+    const bool shown = framesUntil(wholeTurnFrames, [&] {
+        hoveredFrames = engine.m_HoverHID == object.m_ID ? hoveredFrames + 1 : 0;
+        if (AimAtObject(*layer, object, width, height, 20, x, y))
+            InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
+        return hoveredFrames >= 2;
+    });
+    InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kTurnKey);
+    return shown && PointAtObject(engine, object, width, height, framesUntil, x, y);
 }
 
 // The screen row of the horizon under the layer's camera; 0 when it lies

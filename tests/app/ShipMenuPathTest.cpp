@@ -121,13 +121,14 @@ void ClickCentre(CGUIWnd* window, bool right)
 }
 
 // Selected as the tool bar selects: the hovered object under a click in the
-// world window; false when the pointer finds no spot where it is hovered.
+// world window, the view turned where another object hides it; false when
+// the pointer finds no spot where it is hovered.
 bool SelectByClick(CGameEngine& engine, CHandle& object, const QuorTest::FramesUntilFn& framesUntil)
 {
     engine.GetWorldManager()->ClearSelection();
     int32 x = 0;
     int32 y = 0;
-    if (!QuorTest::PointAtObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!QuorTest::PointAtSettledObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y))
         return false;
     QuorTest::ClickWindowAt(x, y);
     return true;

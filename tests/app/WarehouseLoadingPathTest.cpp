@@ -199,7 +199,8 @@ int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& frame
     const int32 stockBefore = warehouse->GetStock(kWare);
     int32 x = 0;
     int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    // The Kontor may hide the ship lying behind it: the view turns then.
+    if (!QuorTest::PointAtSettledObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
         return Fail(8, "the ship is not the hovered object under the pointer");
     QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_SHIP");
@@ -303,6 +304,10 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
         }
     }
 
+    // The drop aims at the ship where it shows: the view turns first where
+    // the Kontor hides it.
+    if (!QuorTest::PointAtSettledObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(16, "the ship is not the hovered object under the pointer");
     const RECT r = button->GetPixelRect();
     if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *ship,
                   [] { return CDragAndDropManager::GetInstance()->IsDragging(); }))

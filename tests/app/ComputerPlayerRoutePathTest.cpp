@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -31,10 +30,15 @@ namespace
 constexpr int32 kEast = 3;
 constexpr int32 kOre = 33;
 constexpr int32 kVeinMine = 109703;
+constexpr int32 kIronVein = 109702;
+// What the route sea's level script stocks beside the new mine.
 constexpr int32 kOreGiven = 25000;
 constexpr int32 kTenGameMinutes = 6000;
 constexpr int32 kFifteenGameMinutes = 9000;
-constexpr int64 kTile = 4096;
+// The first bundled map, and the sea whose level script takes the eastern
+// mine and its ore away once the route runs and gives them back later.
+constexpr const char16_t* kFirstIsles = u"data/maps/FirstIsles.www";
+constexpr const char16_t* kRouteIsles = u"data/maps/RouteIsles.www";
 
 class ComputerPlayerRoutePathTest : public CComputerPlayerPathFixture {
 protected:
@@ -46,31 +50,6 @@ protected:
         const CWarehouse* warehouse = World()->GetIsland(islandId)->GetWarehouse(kPlayer);
         return warehouse ? warehouse->GetStock(kOre) : -1;
     }
-    // The test's surplus for the route left out: a vein mine of player 1 on the eastern island,
-    // six tiles or more from its trading post, and ore in its warehouse.
-    bool GiveSurplus()
-    {
-        const CHandle* post = GetHandleByHID(EastKontor(), World());
-        CWarehouse* warehouse = East()->GetWarehouse(kPlayer);
-        if (!post || !warehouse)
-            return false;
-        for (int32 z = 0; z < World()->GetHeight(); ++z)
-            for (int32 x = 0; x < World()->GetWidth(); ++x) {
-                const CFixedVector3 at(x * kTile + kTile / 2, 0, z * kTile + kTile / 2);
-                if (World()->GetIslandIDAtPosition(at) != kEast || World()->GetTerrainHeight(at, false, false) <= 0 ||
-                    std::llabs(at.m_x - post->m_Position.m_x) + std::llabs(at.m_z - post->m_Position.m_z) < 6 * kTile)
-                    continue;
-                const int32 hid = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kVeinMine, 0, 0);
-                if (!GetHandleByHID(hid, World()))
-                    continue;
-                m_Mine = hid;
-                warehouse->ChangeStock(kOre, kOreGiven);
-                return warehouse->GetStock(kOre) >= kOreGiven;
-            }
-        return false;
-    }
-    // The test's vein mine.
-    int32 m_Mine = 0;
     // Player 1's vein mine on the eastern island; 0 while it has none.
     int32 OwnMineOnEast() const
     {
@@ -79,6 +58,13 @@ protected:
                 World()->GetIslandIDAtPosition(object->m_Position) == kEast)
                 return object->m_ID;
         return 0;
+    }
+    bool VeinOnEast() const
+    {
+        for (const CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == kIronVein && World()->GetIslandIDAtPosition(object->m_Position) == kEast)
+                return true;
+        return false;
     }
     // The route number of the ship's entry; -1 without one.
     int32 RouteOf(int32 ship) const
@@ -114,9 +100,9 @@ protected:
         return text.str();
     }
     // The founding, and ticks until route 1 has its ship.
-    void StartWithRouteShip()
+    void StartWithRouteShip(const char16_t* map = kFirstIsles)
     {
-        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+        ASSERT_TRUE(Start(map));
         ASSERT_NE(Computer(), nullptr);
         ASSERT_TRUE(TickUntilKontorOn(kEast, kTenGameMinutes)) << "player 1 founds its post on the eastern island";
         for (int32 tick = 0; tick < 3 * kTenGameMinutes && RouteShip() == 0; ++tick)
@@ -242,22 +228,32 @@ TEST_F(ComputerPlayerRoutePathTest, ASavegameOnTheWayHasNoRouteUntilTheNextRound
 
 // A round whose demands leave the route out drops its number; when the
 // surplus comes back the planner numbers the route anew (2), and the route's
-// ship takes the new number at its next lap and carries the ore on. TODO:
-// the test still takes the surplus away (the player's mine destroyed, the
-// eastern ore cleared) and gives it back (a mine and ore of its own): the
-// bundled map has no way of play that ends and restores a surplus.
+// ship takes the new number at its next lap and carries the ore on. The
+// surplus goes and comes back as the route sea's level script plays it: once
+// a ship of player 1 carries ore, it tears the eastern mine down and empties
+// the island's ore; three game minutes later it builds a new mine there and
+// stocks 25 t of ore.
 TEST_F(ComputerPlayerRoutePathTest, ARouteLeftOutForARoundIsNumberedAnewAndItsShipSailsItOn)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWithRouteShip());
+    ASSERT_NO_FATAL_FAILURE(StartWithRouteShip(kRouteIsles));
     const int32 ship = RouteShip();
-    CHandle* mine = GetHandleByHID(OwnMineOnEast(), World());
-    ASSERT_NE(mine, nullptr);
-    mine->StartDestruction();
-    East()->GetWarehouse(kPlayer)->ChangeStock(kOre, -Ore(kEast));
+    const int32 mine = OwnMineOnEast();
+    ASSERT_NE(mine, 0);
+    for (int32 tick = 0; tick < kTenGameMinutes && OwnMineOnEast() != 0; ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    ASSERT_EQ(OwnMineOnEast(), 0) << "the script tears the mine down";
+    EXPECT_EQ(GetHandleByHID(mine, World()), nullptr);
+    EXPECT_EQ(Ore(kEast), 0) << "and empties the island's ore";
+    EXPECT_TRUE(VeinOnEast()) << "the vein stays for the next mine";
     for (int32 tick = 0; tick < kTenGameMinutes && Transport().FindRoute(1); ++tick)
         ASSERT_TRUE(Tick()) << tick;
     ASSERT_EQ(Transport().FindRoute(1), nullptr) << "no surplus, no route\n" << Routes();
-    ASSERT_TRUE(GiveSurplus());
+    ASSERT_EQ(OwnMineOnEast(), 0) << "the route is left out while the island has no mine";
+    ASSERT_NE(GetHandleByHID(ship, World()), nullptr) << "the route ship lives";
+    for (int32 tick = 0; tick < kTenGameMinutes && OwnMineOnEast() == 0; ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    ASSERT_NE(OwnMineOnEast(), 0) << "the script builds a new mine";
+    EXPECT_GE(Ore(kEast), kOreGiven) << "and stocks its ore";
     for (int32 tick = 0; tick < kTenGameMinutes && RouteOf(ship) < 2; ++tick)
         ASSERT_TRUE(Tick()) << tick;
     const int32 renumbered = RouteOf(ship);

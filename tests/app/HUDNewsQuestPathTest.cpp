@@ -252,20 +252,27 @@ int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
     if (!program.FramesUntil(200, [&] { return quest->IsRunning() && quest->m_PlayerData.count(local) != 0; }))
         return QuestFail(8, "the quest does not start for the local player");
     // The quest's start message enters the log when it goes: the player
-    // closes it as soon as it shows.
+    // clicks its close button as soon as it shows.
     CThirdMessageList* messages = game->GetThirdMessageList();
+    bool closed = false;
     const auto closeStartMessage = [&] {
-        for (int32 i = 0; messages != nullptr && i < messages->GetMessageCount(); ++i)
-            if (messages->GetMessageAt(i)->m_QuestID == quest->m_QuestID) {
-                messages->RemoveMessageAt(i, true);
-                break;
-            }
+        const CThirdMessage* current = messages != nullptr ? messages->GetCurrentMessage() : nullptr;
+        if (closed || current == nullptr || current->m_QuestID != quest->m_QuestID ||
+            !Shown("THIRDPARTY_MESSAGE_CLOSE"))
+            return;
+        const RECT c = GetGUIElementMap().FindWnd("THIRDPARTY_MESSAGE_CLOSE")->GetPixelRect();
+        QuorTest::ClickWindowAt((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+        closed = true;
     };
     if (!program.FramesUntil(200, [&] {
             closeStartMessage();
             return Logged(log, quest->m_QuestID);
-        }))
+        })) {
+        std::fprintf(stderr, "start message closed by its button: %d\n", closed ? 1 : 0);
         return QuestFail(9, "the started quest is not in the quest log");
+    }
+    if (!closed)
+        return QuestFail(25, "the quest entered the log while its start message was never shown");
     // The HUD's windows come up at the end of the loading screen, which a
     // start with a level named skips: the menu buttons are shown as the HUD
     // shows them. Their full-screen dialogs button opens the menu whose quest

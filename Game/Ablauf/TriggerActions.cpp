@@ -164,7 +164,9 @@ void ChangeOwnerOf(CHandle* object, int32 player)
             owner = objects->GetTerritoryOwnerAt(object->m_Position, 0);
     if (owner < 0 || owner >= CGameEngine::kPlayerCount || owner == object->m_PlayerID)
         return;
-    object->ChangeOwner(owner, 0);
+    // No reason: a script's hand-over shows no info icon (reason 0 would be
+    // the script quest's marker).
+    object->ChangeOwner(owner, -1);
 }
 
 void Destroy(CHandle* object, bool withEffects)

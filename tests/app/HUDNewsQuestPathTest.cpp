@@ -2,10 +2,11 @@
 // makes the column's listener; a minute in, the news of the map script's
 // twister shows as row 0 of the bundled column; a click on the row's button
 // through the window's input moves the camera to the twister; once more news
-// has come, a Shift right click on it deletes every message. A
-// quest of the admiral started for the local player in the running game
-// enters the quest log, the bundled quest log, once drawn, shows its entry
-// under the quest box, and a click on the entry's header expands its body.
+// has come, a Shift right click on it deletes every message. On the bundled
+// test map whose level script starts a quest of the admiral for the local
+// player, the quest enters the quest log; the quest log, opened by the
+// HUD's buttons, shows its entry under the quest box, and a click on the
+// entry's header expands its body.
 
 #include "PathSupport.h"
 #include "AppTestSupport.h"
@@ -204,8 +205,10 @@ int32 RunStartMessage(const std::string& commandLine)
     return 0;
 }
 
-// The admiral's get-wares quest of the base quests.
+// The admiral's get-wares quest of the base quests, and the bundled test map
+// whose level script starts it for player 0 five seconds in.
 constexpr int32 kAdmiralQuest = 200010;
+constexpr const char* kQuestLevel = "data/maps/QuestLogIsle.www";
 
 bool Logged(const CQuestLog* log, int32 id)
 {
@@ -240,30 +243,63 @@ int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
     CQuestLog* log = game->GetQuestLog();
     if (quest == nullptr || log == nullptr)
         return QuestFail(6, "no quest of the admiral or no quest log");
-    // The HUD's windows come up at the end of the loading screen, which a
-    // start with a level named skips: the quest log is shown as the HUD does.
-    CGUIWnd* menu = GetGUIElementMap().FindWnd("QUESTMENU");
-    if (menu == nullptr)
+    if (GetGUIElementMap().FindWnd("QUESTMENU") == nullptr)
         return QuestFail(7, "the bundled dialogs have no quest log");
-    menu->SetVisible(true, true, false);
+    // The level's script starts the quest for the local player.
     const int32 local = game->m_CurPlayerID;
-    if (quest->StartQuest(local, 0, nullptr, nullptr, true) != quest->m_QuestID)
+    if (quest->IsRunning())
+        return QuestFail(19, "the quest runs before the level's script starts it");
+    if (!program.FramesUntil(200, [&] { return quest->IsRunning() && quest->m_PlayerData.count(local) != 0; }))
         return QuestFail(8, "the quest does not start for the local player");
     // The quest's start message enters the log when it goes: the player
-    // closes it as soon as it shows.
+    // clicks its close button as soon as it shows.
     CThirdMessageList* messages = game->GetThirdMessageList();
+    bool closed = false;
     const auto closeStartMessage = [&] {
-        for (int32 i = 0; messages != nullptr && i < messages->GetMessageCount(); ++i)
-            if (messages->GetMessageAt(i)->m_QuestID == quest->m_QuestID) {
-                messages->RemoveMessageAt(i, true);
-                break;
-            }
+        const CThirdMessage* current = messages != nullptr ? messages->GetCurrentMessage() : nullptr;
+        if (closed || current == nullptr || current->m_QuestID != quest->m_QuestID ||
+            !Shown("THIRDPARTY_MESSAGE_CLOSE"))
+            return;
+        const RECT c = GetGUIElementMap().FindWnd("THIRDPARTY_MESSAGE_CLOSE")->GetPixelRect();
+        QuorTest::ClickWindowAt((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+        closed = true;
     };
     if (!program.FramesUntil(200, [&] {
             closeStartMessage();
             return Logged(log, quest->m_QuestID);
-        }))
+        })) {
+        std::fprintf(stderr, "start message closed by its button: %d\n", closed ? 1 : 0);
         return QuestFail(9, "the started quest is not in the quest log");
+    }
+    if (!closed)
+        return QuestFail(25, "the quest entered the log while its start message was never shown");
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the menu buttons are shown as the HUD
+    // shows them. Their full-screen dialogs button opens the menu whose quest
+    // log button, active once the log holds a quest, opens the quest log.
+    CGUIWnd* menuButtons = GetGUIElementMap().FindWnd("MENUBUTTONS");
+    if (menuButtons == nullptr)
+        return QuestFail(20, "the bundled dialogs have no menu buttons");
+    menuButtons->SetVisible(true);
+    const auto click = [&](const char* name) {
+        program.Frame();
+        const RECT b = GetGUIElementMap().FindWnd(name)->GetPixelRect();
+        QuorTest::ClickWindowAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    };
+    if (!program.FramesUntil(20, [] { return Shown("FULLSCREEN_DIALOGS_BUTTON"); }))
+        return QuestFail(21, "the menu buttons show no full-screen dialogs button");
+    click("FULLSCREEN_DIALOGS_BUTTON");
+    const auto questLogButtonReady = [] {
+        const CGUIWnd* button = GetGUIElementMap().FindWnd("QUESTLOG_BUTTON");
+        return Shown("FULLSCREEN_DIALOGS_MENU") && Shown("QUESTLOG_BUTTON") && button->IsEnabled();
+    };
+    if (!program.FramesUntil(20, questLogButtonReady))
+        return QuestFail(22, "the full-screen dialogs show no active quest log button");
+    if (Shown("QUESTMENU"))
+        return QuestFail(23, "the quest log is open before its button is clicked");
+    click("QUESTLOG_BUTTON");
+    if (!program.FramesUntil(20, [] { return Shown("QUESTMENU"); }))
+        return QuestFail(24, "the quest log button does not open the quest log");
     const std::string suffix = std::to_string(quest->m_QuestID) + "_" + std::to_string(quest->GetCallCount(local));
     const std::string entity = "QUESTMENU_DYNELEMENT_QUEST_ENTITY_" + suffix;
     if (!program.FramesUntil(20, [&] { return Shown(entity.c_str()); })) {
@@ -340,12 +376,12 @@ TEST_F(HUDNewsQuestPathTest, TheStartMessageIsRowZeroAndItsClickOpensTheBuildMen
     ExpectBundledMapRunEndsWell(RunStartMessage, 120);
 }
 
-TEST_F(HUDNewsQuestPathTest, AQuestStartedInTheRunningGameShowsInTheQuestLogAndExpands)
+TEST_F(HUDNewsQuestPathTest, AQuestTheLevelStartsShowsInTheQuestLogItsButtonOpensAndExpands)
 {
-    ExpectBundledMapRunEndsWell(RunQuestLog, 120);
+    ExpectBundledMapRunEndsWell(RunQuestLog, 120, kQuestLevel);
 }
 
 TEST_F(HUDNewsQuestPathTest, ShiftClicksOnAQuestsHeaderTakeItOffTheNewsColumnAndPinItAgain)
 {
-    ExpectBundledMapRunEndsWell(RunQuestPin, 120);
+    ExpectBundledMapRunEndsWell(RunQuestPin, 120, kQuestLevel);
 }

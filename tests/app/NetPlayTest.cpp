@@ -530,8 +530,10 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
     EXPECT_EQ(client.at(kDesyncTick), host.at(kDesyncTick) + 1);
 }
 
-// The host's ship menu acts on its own machine only: selecting the ship
-// blinks its new cargo there (a mark of the presentation), and its sale
+// On the bundled test map whose level script hands player 0 a loaded trade
+// ship at player 1's Kontor (the owner change marks its cargo as new on both
+// machines), the host's ship menu acts on its own machine only: selecting the
+// ship blinks its new cargo there (a mark of the presentation), and its sale
 // offer goes out as the player-action command that both carry out at the
 // same tick. The checksums and the shared world state stay alike.
 TEST_F(NetPlayTest, ShipMenuSaleOfferAndCargoBlinkOfTheHostKeepBothChecksumsAlike)
@@ -565,8 +567,11 @@ TEST_F(NetPlayTest, ShipMenuSaleOfferAndCargoBlinkOfTheHostKeepBothChecksumsAlik
     // and the checksums above stayed alike through its request.
     EXPECT_EQ(m_Host.ResultLines("activetrade "), std::vector<std::string>{"1"}) << m_Host.Diagnostics();
     EXPECT_TRUE(m_Client.ResultLines("activetrade ").empty());
-    // The click on the action button blinked the shown hold and cleared its
-    // new-cargo mark, on the host alone.
+    // The hand-over marked the first hold as new cargo on both machines; the
+    // click on the action button blinked the shown hold and cleared its mark,
+    // on the host alone.
+    EXPECT_EQ(m_Host.ByTick("blink ").at(100), " 1");
+    EXPECT_EQ(m_Client.ByTick("blink ").at(100), " 1");
     EXPECT_EQ(m_Host.ResultLines("holdpanel "), std::vector<std::string>{"1"});
     EXPECT_EQ(m_Host.ByTick("blink ").at(kTicks), " 0");
     EXPECT_EQ(m_Client.ByTick("blink ").at(kTicks), " 1");

@@ -11,6 +11,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/Cataclysm.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyMilitaryObject.h"
@@ -170,6 +171,33 @@ TEST_F(TriggerWorldIdsTest, DistributedCargoFillsTheGroupsShipsOneAfterTheOther)
     Do(1155, "0;" + std::to_string(kWood) + ";Fleet");
     Do(1155, "5;" + std::to_string(kWood) + ";NoGroup");
     EXPECT_EQ(Held(m_ShipA, kWood), 0);
+}
+
+// A script loads a group's ships and hands them to another player: the cargo
+// goes with them, is marked as new for the cargo panel of the new owner (the
+// owner change marks it, the loading does not), and the hand-over shows no
+// info icon over the ships (an icon of reason 0 would be the script quest's).
+TEST_F(TriggerWorldIdsTest, ShipsAScriptLoadsAndHandsOverKeepTheirCargoMarkedNewWithoutAnInfoIcon)
+{
+    ASSERT_TRUE(Do(900, "30;" + std::to_string(kWood) + ";Fleet"));
+    for (CHandle* ship : {m_ShipA, m_ShipB}) {
+        ASSERT_EQ(Held(ship, kWood), 30);
+        EXPECT_FALSE(Cargo(ship)->GetSlot(0).m_highlightSlotOnShow) << "loading marks nothing";
+    }
+    const int32 oldA = m_ShipA->m_ID;
+    ASSERT_TRUE(Do(14, "Fleet;1"));
+    for (CHandle* ship : {m_ShipA, m_ShipB}) {
+        EXPECT_EQ(ship->m_PlayerID, 1);
+        EXPECT_EQ(Held(ship, kWood), 30);
+        EXPECT_TRUE(Cargo(ship)->GetSlot(0).m_highlightSlotOnShow);
+        const auto* info = dynamic_cast<const CPropertyInfoLayer*>(ship->GetProperty(PROPERTYTYPE_INFOLAYER));
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(info->HasInfo(0)) << "the script quest's marker";
+    }
+    // The new owner's ship has a HID of its own; the name and the group follow it.
+    EXPECT_NE(m_ShipA->m_ID, oldA);
+    EXPECT_EQ(NameOf(m_ShipA), "ShipA");
+    EXPECT_EQ(m_Triggers->m_UnitContainer["Fleet"], (std::set<int32>{m_ShipA->m_ID, m_ShipB->m_ID}));
 }
 
 TEST_F(TriggerWorldIdsTest, TakenWaresComeFromTheWarehousesInWholeTonsThenFromTheShips)

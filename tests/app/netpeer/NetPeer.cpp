@@ -10,8 +10,10 @@
 // usage: NetPeer FOLDER host|join PORT_FILE|PORT TICKS DESYNC_TICK RESULT_FILE PROGRESS_FILE [shipmenu]
 //   DESYNC_TICK: at the end of that tick the participant draws one random
 //   number more than the others (0: never).
-//   shipmenu: every participant gives player 0 a trade ship at player 1's
-//   Kontor with new cargo in its first hold (at tick 250); the host selects
+//   shipmenu: the host names the bundled test map SaleIsles instead, whose
+//   level script loads player 1's trade ship at player 1's Kontor and hands
+//   it to player 0 at the start (an owner change, which marks its holds as
+//   new cargo on every participant); the host selects
 //   it, which shows its ship menu, presses the menu's second action button
 //   (ACTIVATE_MOVEMODE 2), which blinks the new cargo on the host only, and
 //   offers the ship for sale through the menu's SELLSHIP event. The result
@@ -46,6 +48,7 @@
 #include "Game/Player.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -76,7 +79,6 @@
 #include "tests/app/ForwardingReceivers.h"
 #include "tests/app/IslandCommandSupport.h"
 #include "tests/app/SaveDigest.h"
-#include "tests/app/TradeShipSupport.h"
 #include "tests/app/WindowInputSupport.h"
 #include "tests/platform/ManualClock.h"
 
@@ -110,12 +112,11 @@ constexpr int32 kHouseTick = 450;
 constexpr int32 kRotateTick = 500;
 constexpr int32 kForeignRotateTick = 520;
 constexpr int32 kClientRotateTick = 540;
-// The ship menu run: the tick at which every participant places player 0's
-// trade ship at player 1's Kontor, and the first tick the host's menu acts.
-constexpr int32 kSaleShipTick = 250;
+// The ship menu run: its map, the name of the trade ship that the map's
+// level script hands to player 0, and the first tick the host's menu acts.
+constexpr const char* kShipMenuLevel = "data/maps/SaleIsles.www";
+constexpr const char* kSaleShipName = "Merchant";
 constexpr int32 kShipMenuTick = 320;
-constexpr int32 kTradeShip = 104001;
-constexpr int32 kSaleShipWare = 1;
 constexpr int32 kPlayerActionCommand = 0x7000001c;
 constexpr int32 kShipSaleAction = 136;
 // Player 0's shipyard and forester: the host orders the yard's first ship
@@ -279,10 +280,10 @@ public:
             world->SetClaimChecksOff(true);
             m_Funded = true;
         }
-        // The same ship with the same new cargo on every participant, in the
-        // same tick step.
-        if (step == CGameEngine::TICKSTEP_WORLD && m_ShipMenu && tick == kSaleShipTick && m_SaleShip == 0)
-            PlaceSaleShip(*world);
+        // The ship the level script handed over, once it is player 0's (the
+        // owner change gives it a new HID).
+        if (step == CGameEngine::TICKSTEP_COUNT - 1 && m_ShipMenu && m_SaleShip == 0)
+            FindSaleShip(*world);
         if (step == CGameEngine::TICKSTEP_COUNT - 1 && tick > m_LastDigestTick &&
             (tick == kFirstDigestTick || tick % 1000 == 0 || tick == m_LastTick)) {
             m_LastDigestTick = tick;
@@ -349,15 +350,12 @@ public:
                               std::to_string(house->m_Direction));
         }
     }
-    void PlaceSaleShip(CWorldManager& world)
+    void FindSaleShip(CWorldManager& world)
     {
-        CIsland* island = world.GetIsland(2);
-        const CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(1), &world) : nullptr;
-        CHandle* ship = kontor ? QuorTest::PlaceTradeShipBy(world, *kontor, 0, kTradeShip) : nullptr;
-        auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
-        if (!transport)
+        const CGOPManager* objects = CGOPManager::GetInstance();
+        const CHandle* ship = objects ? GetHandleByHID(objects->FindObjectByName(kSaleShipName), &world) : nullptr;
+        if (ship == nullptr || ship->m_PlayerID != 0)
             return;
-        transport->SetSlot(0, kSaleShipWare, 30, true, 0);
         std::lock_guard<std::mutex> lock(m_LinesLock);
         m_SaleShip = ship->m_ID;
     }
@@ -548,7 +546,8 @@ int main(int argc, char** argv)
     auto overBound = [&](uint32 bound) { return Platform::GetSystemClock().GetTickCount() - runStart > bound; };
 
     // The host names the level; a client learns it from the host's start.
-    SetProgramCommandLine(CZQString(host ? "Quor4 /level data/maps/FirstIsles.www" : "Quor4"));
+    const std::string level = shipMenu ? kShipMenuLevel : "data/maps/FirstIsles.www";
+    SetProgramCommandLine(CZQString(host ? ("Quor4 /level " + level).c_str() : "Quor4"));
     CPeerApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;

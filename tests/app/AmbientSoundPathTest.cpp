@@ -1,7 +1,8 @@
 // The ambience of the bundled map as a started level makes it: the level's
 // start sets up one emitter for the high ambience and two per object type
-// with an ambient sound, and with the camera at its start zoom the high
-// wind plays around the listener at ground height.
+// with an ambient sound, and with the ear where the camera's far zoom puts it,
+// above the close ambiences' split at 50, the high wind plays around the
+// listener at ground height.
 
 #include "LevelStartTestSupport.h"
 
@@ -41,7 +42,7 @@ protected:
     ScopedRecordingBackEnd m_BackEnd;
 };
 
-TEST_F(AmbientSoundPathTest, TheHighWindPlaysAroundTheListenerAtTheStartZoom)
+TEST_F(AmbientSoundPathTest, TheHighWindPlaysAroundTheListenerAtTheFarZoom)
 {
     m_Control->InitUserInterface();
     CSoundManager& sound = *CSoundManager::GetInstance();
@@ -54,8 +55,10 @@ TEST_F(AmbientSoundPathTest, TheHighWindPlaysAroundTheListenerAtTheStartZoom)
     EXPECT_EQ(registry->GetCount(), 1 + 2 * 3);
 
     // Shown frames. This layer has no camera, so the ear is placed where the
-    // camera's frame puts it at the normal zoom: 94.4 above the look-at point.
-    const float ear[3] = {200.0f, 94.4f, 201.0f};
+    // camera's frame puts it at the far zoom: 50.26 above the look-at point
+    // (the start zoom's 30.5 lies below the high wind's box; the program's
+    // run zooms out by the wheel in AmbientWorldPathTest).
+    const float ear[3] = {200.0f, 50.26f, 201.0f};
     const float lookAt[3] = {200.0f, 0.0f, 200.0f};
     CMainFrame frame;
     m_Control->m_MainFrame = &frame;
@@ -67,7 +70,7 @@ TEST_F(AmbientSoundPathTest, TheHighWindPlaysAroundTheListenerAtTheStartZoom)
         m_Clock.Advance(20);
         sound.ThreadStep();
         const float* listener = sound.GetListenerPosition();
-        ASSERT_NEAR(listener[1], 94.4f, 0.1f) << "the normal zoom's ear";
+        ASSERT_NEAR(listener[1], 50.26f, 0.1f) << "the far zoom's ear";
         for (int32 c = 0; c < sound.GetChannelCount(); ++c) {
             const CSoundHandle* handle = sound.GetChannelHandle(c);
             // The ambient sounds are positional samples (type 1).

@@ -1,9 +1,10 @@
 // The forest's ambience in a played level of the bundled map: the program
 // starts on screen (software device) with a recording sound back end; the
 // songbirds over the forester's wood are counted by the clipper where the
-// camera looks, so at the start zoom the forest's "far" sounds play around
-// the listener's ground point; two wheel steps in reach the nearest zoom,
-// where the far sounds fade out and the "close" ones start. The birds' wings
+// camera looks, so at the start zoom, whose ear is below the split at 50,
+// the forest's "close" sounds play around the listener's ground point; a
+// wheel step out reaches the far zoom, whose ear is above it, where the close
+// sounds fade out and the "far" ones and the high wind start. The birds' wings
 // beat audibly: their flapping flight's sequence asks for its sound at its
 // moment, once in each pass; the residents' walks ask for their two
 // footsteps in each pass. A restart from the exit menu keeps one set of
@@ -48,6 +49,12 @@ constexpr int32 kForestTriggerOn = 3;
 constexpr const char* kBirdsSound = "ambient_forest_birds.wav";
 constexpr const char* kFarSound = "ambient_forest_far.wav";
 constexpr const char* kLeavesSound = "ambient_forest_leaves.wav";
+constexpr const char* kHighWindSound = "ambient_high_wind.wav";
+// The ear's height above the ground at the start (normal) zoom and at the
+// far one: the close ambiences play below 50, the far ones and the high
+// wind from 50.
+constexpr float kStartEar = 30.5f;
+constexpr float kFarEar = 50.26f;
 // The high ambience and near and far for land combat, water combat and the forest.
 constexpr int32 kEmitters = 1 + 2 * 3;
 
@@ -118,13 +125,14 @@ int32 RunForest(const std::string& commandLine)
         return static_cast<bool>(done());
     };
 
-    // The start zoom: the songbirds are counted, and the far sounds play.
+    // The start zoom: the songbirds are counted, and with the ear below the
+    // split at 50 the close sounds play.
     if (std::string(CCameraZoom::GetInstance().GetLevelName()) != "normal")
         return Fail(6, "the level does not start at the normal zoom");
     if (!framesUntil(50, [&] { return sound->GetAmbientGuidCount(kForestAmbient) >= kForestTriggerOn; }))
         return Fail(7, "the wood's birds are not counted at the start view", sound->GetAmbientGuidCount(kForestAmbient));
     const float* listener = sound->GetListenerPosition();
-    if (std::fabs(listener[1] - 94.4f) > 0.1f)
+    if (std::fabs(listener[1] - kStartEar) > 0.1f)
         return Fail(8, "the ear is not at the normal zoom's height", listener[1]);
     // The far ambience's one channel plays the far rustle or the leaves; the
     // close one alone has the birds' song.
@@ -134,18 +142,18 @@ int32 RunForest(const std::string& commandLine)
             found.push_back(handle);
         return found;
     };
-    if (!framesUntil(100, [&] { return !farSounds().empty(); }))
-        return Fail(9, "the forest's far sounds do not play at the start zoom");
-    std::vector<int32> farHandles;
-    for (const CSoundHandle* handle : farSounds()) {
-        farHandles.push_back(handle->GetHandleID());
+    if (!framesUntil(100, [&] { return !Playing(kBirdsSound).empty(); }))
+        return Fail(9, "the forest's close sounds do not play at the start zoom");
+    std::vector<int32> closeHandles;
+    for (const CSoundHandle* handle : Playing(kBirdsSound)) {
+        closeHandles.push_back(handle->GetHandleID());
         const float* p = handle->GetPosition();
         const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
         if (p[1] != 0.0f || d < 1.999f || d > 6.001f)
-            return Fail(10, "a far sound is not 2 to 6 units from the ear's ground point", d);
+            return Fail(10, "a close sound is not 2 to 6 units from the ear's ground point", d);
     }
-    if (!Playing(kBirdsSound).empty())
-        return Fail(11, "the close sounds play at the start zoom");
+    if (!farSounds().empty())
+        return Fail(11, "the far sounds play at the start zoom");
 
     // Statistics mode 2 lists the wood's count.
     sound->SetStatisticsMode(2);
@@ -159,36 +167,53 @@ int32 RunForest(const std::string& commandLine)
     if (!listed)
         return Fail(12, "the statistics do not list the forest's count");
 
-    // Two wheel steps in: the nearest zoom, where the close sounds start and
-    // the far ones fade out.
-    TurnWheel(-1);
-    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "near"; }))
-        return Fail(13, "the first wheel step did not reach near");
-    TurnWheel(-1);
-    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "ultranear"; }))
-        return Fail(14, "the second wheel step did not reach ultranear");
-    if (!framesUntil(10, [&] { return std::fabs(sound->GetListenerPosition()[1] - 29.0f) <= 0.1f; }))
-        return Fail(15, "the ear is not at the nearest zoom's height", sound->GetListenerPosition()[1]);
-    // The far sounds that played fade out over 2.5 s from there (a frame is a
-    // tick of 100 ms), and the close ones start.
-    auto farStillPlays = [&] {
+    // A wheel step out: the far zoom, whose ear is above the split, where the
+    // close sounds fade out and the far ones start.
+    TurnWheel(1);
+    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "far"; }))
+        return Fail(13, "the wheel step out did not reach far");
+    if (!framesUntil(10, [&] { return std::fabs(sound->GetListenerPosition()[1] - kFarEar) <= 0.1f; }))
+        return Fail(15, "the ear is not at the far zoom's height", sound->GetListenerPosition()[1]);
+    // The close sounds that played fade out over 2.5 s from there (a frame
+    // is a tick of 100 ms), and the far ones start.
+    auto closeStillPlays = [&] {
         const CSoundManager* manager = CSoundManager::GetInstance();
         for (int32 c = 0; c < manager->GetChannelCount(); ++c)
             if (const CSoundHandle* handle = manager->GetChannelHandle(c))
-                for (int32 id : farHandles)
+                for (int32 id : closeHandles)
                     if (handle->GetHandleID() == id)
                         return true;
         return false;
     };
     int32 fading = 0;
-    while (farStillPlays() && fading < 40) {
+    while (closeStillPlays() && fading < 40) {
         frame();
         ++fading;
     }
     if (fading < 20 || fading > 30)
-        return Fail(16, "the far sounds did not fade out over 2.5 s at the nearest zoom", static_cast<float>(fading));
-    if (!framesUntil(100, [&] { return !Playing(kBirdsSound).empty(); }))
-        return Fail(17, "the forest's close sounds do not start at the nearest zoom");
+        return Fail(16, "the close sounds did not fade out over 2.5 s at the far zoom", static_cast<float>(fading));
+    if (sound->GetAmbientGuidCount(kForestAmbient) < kForestTriggerOn)
+        return Fail(18, "the wood's birds are not counted at the far zoom", sound->GetAmbientGuidCount(kForestAmbient));
+    if (!framesUntil(100, [&] { return !farSounds().empty(); }))
+        return Fail(17, "the forest's far sounds do not start at the far zoom");
+    listener = sound->GetListenerPosition();
+    for (const CSoundHandle* handle : farSounds()) {
+        const float* p = handle->GetPosition();
+        const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
+        if (p[1] != 0.0f || d < 1.999f || d > 6.001f)
+            return Fail(19, "a far sound is not 2 to 6 units from the ear's ground point", d);
+    }
+    // The high wind plays around the listener above the split too.
+    if (!framesUntil(100, [&] { return !Playing(kHighWindSound).empty(); }))
+        return Fail(20, "the high wind does not play at the far zoom");
+    for (const CSoundHandle* handle : Playing(kHighWindSound)) {
+        const float* p = handle->GetPosition();
+        const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
+        if (p[1] != 0.0f || d < 1.999f || d > 6.001f)
+            return Fail(21, "the high wind is not 2 to 6 units from the ear's ground point", d);
+    }
+    if (!Playing(kBirdsSound).empty())
+        return Fail(22, "the close sounds play at the far zoom");
 
     return 0;
 }
@@ -371,12 +396,11 @@ class AmbientWorldPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenH
 
 } // namespace
 
-TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundFarAtTheStartZoomAndCloseAtTheNearestOne)
+TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundCloseAtTheStartZoomAndFarWithTheHighWindAtTheFarOne)
 {
     SaveSettings([](CInitFile& settings) {
         settings.m_ScreenXSize = kScreenWidth;
         settings.m_ScreenYSize = kScreenHeight;
-        settings.m_EnableFourthCamPosition = 1;
     });
     ExpectBundledMapRunEndsWell(RunForest, 180);
 }

@@ -1,9 +1,10 @@
 // The fog over undiscovered land in the running program on the bundled map,
 // on both devices: at the start the view's upper left looks at the far
 // north-west of the map, which no unit has seen, and shows the fog's cloud
-// cover where the camera puts those tiles: light grey-blue, never the dark
-// texels of a plain noise picture; the player's island in the middle of the
-// view is revealed and shows no fog.
+// cover where the camera puts those tiles, three and more tiles from any seen
+// one: light grey-blue, never the dark sea nor the dark texels of a plain
+// noise picture; the player's island in the middle of the view is revealed
+// and shows no fog.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -12,6 +13,8 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 #include "render/core/RenderEngine.h"
 #include "render/environment/CameraManager.h"
 #include "render/overlays/Undiscovered.h"
@@ -86,6 +89,21 @@ int32 SeeTheFogInTheCorner(const std::string& commandLine)
     int32 horizon = 0;
     if (!camera || !world || !QuorTest::HorizonRow(*camera, kScreenWidth, kScreenHeight, horizon))
         return Fail(9, "no camera or no world");
+    // The HUD's shown windows smaller than the view's quarter (the action
+    // bar's buttons stand over the world there): their pixels are not the
+    // fog's.
+    std::vector<RECT> hud;
+    for (const auto& [name, window] : GetGUIElementMap().GetPathTable())
+        if (window && window->IsVisible(true)) {
+            const RECT r = window->GetPixelRect();
+            if (r.right - r.left < kScreenWidth / 2 && r.bottom - r.top < kScreenHeight / 2)
+                hud.push_back(r);
+        }
+    auto underHud = [&](int32 px, int32 py) {
+        return std::any_of(hud.begin(), hud.end(), [&](const RECT& r) {
+            return px >= r.left && px < r.right && py >= r.top && py < r.bottom;
+        });
+    };
     auto seen = [&](int32 x, int32 z) {
         return x >= 0 && z >= 0 && x < world->GetWidth() && z < world->GetHeight() && world->IsTileDiscovered(x, z);
     };
@@ -99,7 +117,8 @@ int32 SeeTheFogInTheCorner(const std::string& commandLine)
             const float centre[3] = {float(x) + 0.5f, 0.0f, float(z) + 0.5f};
             int32 px = 0, py = 0;
             if (!unseen || !QuorTest::ProjectToPixel(*camera, centre, kScreenWidth, kScreenHeight, px, py) ||
-                px >= kScreenWidth / 2 || py < std::max(kBelowTopBar, horizon + 20) || py >= kScreenHeight / 2)
+                px >= kScreenWidth / 2 || py < std::max(kBelowTopBar, horizon + 20) || py >= kScreenHeight / 2 ||
+                underHud(px, py))
                 continue;
             const SBlock pixel = BlockAt(bytes, width, px, py, px + 1, py + 1);
             corner.darkest = std::min(corner.darkest, pixel.darkest);

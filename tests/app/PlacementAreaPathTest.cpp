@@ -11,6 +11,7 @@
 #include "PlacementClickSupport.h"
 #include "WindowInputSupport.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
@@ -38,6 +39,8 @@ namespace
 {
 
 constexpr int32 kMarketplace = 107001;
+// The player's island, North, where the marketplace is placed.
+constexpr int32 kIsland = 1;
 
 CRenderEngine* Engine()
 {
@@ -74,15 +77,26 @@ struct SShade {
 // How many ground pixels got darker from `before` to `after` (by more than a
 // tenth of their brightness), inside the ring from 0.3 to 0.85 of the radius
 // about the centre (clear of the ghost's own model) and beyond 1.3 radii
-// (clear of the filtered edge).
+// (clear of the filtered edge) on the island's ground. Ground under the fog
+// is not looked at: the cover over land no unit has seen hides the shade
+// there, and its soft edge reaches three tiles into the seen land.
 SShade ShadeAbout(const CSetWindowListener& input, const CFixedVector3& centre, int64 radius,
                   const std::vector<uint8>& before, const std::vector<uint8>& after, UINT width, UINT height)
 {
+    CGOPManager* world = CGOPManager::GetInstance();
+    const auto clearOfFog = [world](int32 tileX, int32 tileZ) {
+        for (int32 dz = -3; dz <= 3; ++dz)
+            for (int32 dx = -3; dx <= 3; ++dx)
+                if (!world->IsTileDiscovered(tileX + dx, tileZ + dz))
+                    return false;
+        return true;
+    };
     SShade shade;
     for (UINT y = 0; y < height; ++y)
         for (UINT x = 0; x < width; ++x) {
             CFixedVector3 at;
-            if (!input.PickAt(static_cast<int32>(x), static_cast<int32>(y), at))
+            if (!input.PickAt(static_cast<int32>(x), static_cast<int32>(y), at) ||
+                !clearOfFog(static_cast<int32>(at.m_x >> 12), static_cast<int32>(at.m_z >> 12)))
                 continue;
             const double d = std::hypot(static_cast<double>(at.m_x - centre.m_x),
                                         static_cast<double>(at.m_z - centre.m_z)) /
@@ -94,7 +108,7 @@ SShade ShadeAbout(const CSetWindowListener& input, const CFixedVector3& centre, 
             if (d > 0.3 && d < 0.85) {
                 ++shade.inside;
                 shade.insideDarker += darker;
-            } else if (d > 1.3) {
+            } else if (d > 1.3 && world->GetIslandIDAtPosition(at) == kIsland) {
                 ++shade.outside;
                 shade.outsideDarker += darker;
             }
@@ -113,7 +127,7 @@ int32 ShowTheMarketplacesArea(const std::string& commandLine)
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
-    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CIsland* island = world ? world->GetIsland(kIsland) : nullptr;
     if (!input || !island || !g_MainFrame || !g_MainFrame->m_Window)
         return 5;
     const int32 player = engine->m_CurPlayerID;
@@ -126,7 +140,7 @@ int32 ShowTheMarketplacesArea(const std::string& commandLine)
     for (const QuorTest::SPixel& pixel : QuorTest::PixelsWhere(*input, [&](const CFixedVector3& at) {
              CFixedVector3 snapped = at;
              world->SnapToGrid(kMarketplace, input->GetVariation(), input->GetDirection(), snapped);
-             return world->GetIslandIDAtPosition(snapped) == 1 &&
+             return world->GetIslandIDAtPosition(snapped) == kIsland &&
                     island->CanBuildAt(snapped, player, kMarketplace, 0, true);
          }))
         free.push_back(POINT {pixel.x, pixel.y});

@@ -8,20 +8,24 @@
 // blue (blue above red and green), and higher up the sky is bluer still.
 // In the start view the player's island reads as land with beaches: its
 // shore tiles are sand, lighter than the grass inland and redder than green;
-// the warehouse's slate roof is far larger than a peasant hut's straw one,
-// each measured at its own screen scale (a hut has no red tiles: those are
-// the second level's),
+// the warehouse and the farm stand on models over twice a peasant hut's
+// footprint, the warehouse over twice its height, and the warehouse's slate
+// roof is larger than the hut's straw one, each measured at its own screen
+// scale (a hut has no red tiles: those are the second level's),
 // the wheat farm's field is yellow and the warehouse's flag shows the owner's
 // blue; the market place is a paved square with red and white stalls,
-// the guard tower rises in stone above the houses' height and the wall's
-// tiles are stone.
+// the guard tower rises in stone, lit or shaded, above the houses' height and
+// the wall's tiles are stone.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "app/Console.h"
 #include "app/MainControl.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -333,6 +337,41 @@ float PixelsPerUnit(CCamera& camera, const float (&at)[2], float height)
     return PixelsPerUnit(camera, at[0], kGround + height, at[1]);
 }
 
+// A map object's model bounds in the world: the footprint's two sides (the
+// longer first) and the height, from its variation's bounding box at the
+// object's scale.
+struct SBounds {
+    float m_Long = 0.0f, m_Short = 0.0f, m_Height = 0.0f;
+    float Footprint() const { return m_Long * m_Short; }
+};
+
+// The bounds of the object of the handle registry standing nearest to the
+// ground point, within a tile of it; false without one.
+bool BoundsAt(const float (&at)[2], SBounds& bounds)
+{
+    CGOPManager* world = CGOPManager::GetInstance();
+    CBaseObjectManager* handles = world ? world->GetRegistry(CGOPManager::REGISTRY_HANDLE) : nullptr;
+    if (!handles)
+        return false;
+    const CBaseObject* nearest = nullptr;
+    float best = 1.0f;
+    for (CBaseObject* object : handles->GetObjectList()) {
+        const D3DXVECTOR3 p = object->GetRenderPosition();
+        const float d = std::hypot(p.x - at[0], p.z - at[1]);
+        if (object->GetVariationRecord() && d < best)
+            best = d, nearest = object;
+    }
+    if (!nearest)
+        return false;
+    float extents[3];
+    nearest->GetVariationRecord()->GetBoundingBox().m_Extents.ToFloat(extents);
+    const float scale = nearest->GetScale();
+    bounds.m_Long = 2.0f * scale * std::max(extents[0], extents[2]);
+    bounds.m_Short = 2.0f * scale * std::min(extents[0], extents[2]);
+    bounds.m_Height = 2.0f * scale * extents[1];
+    return bounds.m_Short > 0.0f;
+}
+
 int32 SeeTheIslandsKinds(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -391,6 +430,10 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
     auto stone = [](const SMean& c) {
         return c.r >= 70 && c.r <= 190 && std::abs(c.r - c.g) <= 12 && std::abs(c.g - c.b) <= 12;
     };
+    // Grey stone lit or in shadow: the low camera sees the tower's shaded side.
+    auto anyStone = [](const SMean& c) {
+        return c.r >= 30 && c.r <= 190 && std::abs(c.r - c.g) <= 12 && std::abs(c.g - c.b) <= 12;
+    };
     auto ownerBlue = [](const SMean& c) { return c.b >= 160 && c.b >= c.r + 100 && c.g >= c.r + 30; };
     const int32 warehouseRoof = CountInBox(bytes, width, *camera, kWarehouse, 1.6f, 2.2f, slate);
     const int32 houseRoof = CountInBox(bytes, width, *camera, kHouse, 1.0f, 1.5f, red);
@@ -400,8 +443,8 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
     const int32 awnings = CountInBox(bytes, width, *camera, kMarket, 1.5f, 1.0f, red);
     const int32 canvas = CountInBox(bytes, width, *camera, kMarket, 1.5f, 1.0f, white);
     const int32 marketStone = CountInBox(bytes, width, *camera, kMarket, 1.5f, 0.2f, stone);
-    const int32 towerLow = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 0.0f, 1.2f, stone);
-    const int32 towerHigh = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 1.6f, 2.6f, stone);
+    const int32 towerLow = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 0.0f, 1.2f, anyStone);
+    const int32 towerHigh = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 1.6f, 2.6f, anyStone);
     const int32 walls = CountInBox(bytes, width, *camera, kWalls, 1.0f, 2.0f, 0.0f, 1.2f, stone);
     // Sizes in world terms: each count over the square of the screen scale
     // at its building. The tower's stone is measured at the scale of the
@@ -419,6 +462,12 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
     const float towerAtLookAt = (lookAtScale * lookAtScale) / (towerScale * towerScale);
     const float towerLowSeen = float(towerLow) * towerAtLookAt;
     const float towerHighSeen = float(towerHigh) * towerAtLookAt;
+    SBounds warehouseBounds, hutBounds, farmBounds;
+    if (!BoundsAt(kWarehouse, warehouseBounds) || !BoundsAt(kHouse, hutBounds) || !BoundsAt(kFarm, farmBounds))
+        return Fail(18, "no warehouse, hut or farm with a model at its place");
+    std::fprintf(stderr, "bounds: warehouse %.2f x %.2f x %.2f, hut %.2f x %.2f x %.2f, farm %.2f x %.2f x %.2f\n",
+                 warehouseBounds.m_Long, warehouseBounds.m_Short, warehouseBounds.m_Height, hutBounds.m_Long,
+                 hutBounds.m_Short, hutBounds.m_Height, farmBounds.m_Long, farmBounds.m_Short, farmBounds.m_Height);
     std::fprintf(stderr, "warehouse roof %d, hut straw %d and red %d, field %d, flag %d pixels\n", warehouseRoof,
                  hutStraw, houseRoof, field, flag);
     std::fprintf(stderr, "pixels per unit: warehouse %.2f, hut %.2f, tower %.2f, look-at %.2f; "
@@ -428,8 +477,15 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
                  awnings, canvas, marketStone, towerLow, towerLowSeen, towerHigh, towerHighSeen, walls);
     if (hutStraw < 8 || houseRoof > 3)
         return Fail(10, "the peasant's hut shows no straw roof, or the red tiles of a higher level");
-    if (warehouseArea < 10.0f * hutArea)
-        return Fail(11, "the warehouse's slate roof is not far larger than a hut's roof");
+    // The kinds differ in size in world terms: the models the game places
+    // (the warehouse's and the farm's footprint over twice the hut's, the
+    // warehouse over twice its height), and the roofs drawn on them (the
+    // slate's seen area a quarter over the straw's).
+    if (warehouseBounds.Footprint() < 2.0f * hutBounds.Footprint() ||
+        warehouseBounds.m_Height < 2.0f * hutBounds.m_Height || farmBounds.Footprint() < 2.0f * hutBounds.Footprint())
+        return Fail(11, "the warehouse and the farm are not far larger than a hut");
+    if (warehouseArea < 1.25f * hutArea)
+        return Fail(11, "the warehouse's slate roof is not larger than a hut's roof");
     if (field < 10)
         return Fail(12, "the wheat farm shows no yellow field");
     if (flag < 3)

@@ -163,6 +163,40 @@ TEST_F(UndiscoveredTest, ARevealStampsTheRevealTextureInsideItsRectangleOnly)
     EXPECT_EQ(red(120, 120), 0) << "far away";
 }
 
+// The game reveals a seen area tile by tile: its many stamps' soft borders
+// overlap, yet the unseen land a few tiles beyond stays unrevealed.
+TEST_F(UndiscoveredTest, TheOneTileStampsOfASeenAreaLeaveTheLandBeyondItsSoftEdgeUnrevealed)
+{
+    std::vector<UNDISCOVERED_REVEAL_RECT> tiles;
+    for (int32 z = 40; z < 56; ++z)
+        for (int32 x = 40; x < 56; ++x)
+            tiles.push_back(UNDISCOVERED_REVEAL_RECT {float(x), float(z), 1.0f, 1.0f});
+    Fog()->RevealArea(tiles.data(), int32(tiles.size()));
+    m_Engine->BeginFrame(0, nullptr);
+    m_Engine->RenderFrame(1);
+    ASSERT_EQ(Fog()->GetStampsDrawn(), 256);
+    auto* target = dynamic_cast<CRenderTarget9*>(Fog()->GetRevealTarget());
+    ASSERT_NE(target, nullptr);
+    std::vector<uint8> bytes;
+    UINT width = 0, height = 0;
+    ASSERT_EQ(ReadSurface(target->GetColourSurface(0), bytes, width, height), S_OK);
+    ASSERT_EQ(width, 128u);
+    // Rows may come bottom first: both rows of a place count (the area's
+    // mirror rows lie far from it).
+    const auto red = [&](int32 x, int32 z) {
+        const int32 a = bytes[(size_t(z) * width + size_t(x)) * 4 + 2];
+        const int32 b = bytes[(size_t(127 - z) * width + size_t(x)) * 4 + 2];
+        return std::max(a, b);
+    };
+    EXPECT_GE(red(47, 47), 250) << "inside the seen area";
+    EXPECT_GE(red(40, 55), 250) << "the area's corner tile";
+    EXPECT_GT(red(56, 47), 0) << "the soft edge next to the area";
+    EXPECT_LT(red(56, 47), 250) << "the soft edge next to the area";
+    for (const auto& [x, z] : {std::pair {59, 47}, std::pair {36, 47}, std::pair {47, 59}, std::pair {47, 36},
+                               std::pair {60, 60}, std::pair {70, 47}, std::pair {47, 20}})
+        EXPECT_EQ(red(x, z), 0) << "unseen land four and more tiles beyond the area: " << x << "," << z;
+}
+
 TEST_F(UndiscoveredTest, TheCoverIsOneSpritePerVisibleChunkNotYetRevealed)
 {
     LookDown(64.0f, 64.0f, 400.0f, 1.0f);

@@ -17,6 +17,8 @@
 float4 cSpriteData[MAX_SHADER_CONSTANTS];
 float4 cSpriteConfig = {1, 1, 0, 0};
 float4 cUndiscoveredStamp = {1, 1, 32, 0};
+// Tiles beyond a revealed rectangle over which its reveal fades out.
+#define SOFT_TILES 3.0
 float4 cUndiscovered = {1, 1, 16, 0};
 texture tUndiscovered;
 texture cTexSprite;
@@ -45,12 +47,15 @@ in float2 vUV;
 out float4 outColor : COLOR0;
 void main()
 {
-    // Full inside the rectangle, falling to nothing at the border's edge;
-    // the stamp picture (cTexture0) is plain white, so the ring alone makes
-    // the softness and a picture still loading changes nothing.
-    float2 edge = min(vUV, 1.0 - vUV) * 2.0;
-    float soft = saturate(edge.x) * saturate(edge.y);
-    outColor = float4(soft, soft, soft, soft);
+    // Full inside the rectangle, falling to nothing SOFT_TILES tiles out:
+    // the ring is the border's whole width, but land that far from any seen
+    // tile is unseen and stays covered. The stamp picture (cTexture0) is
+    // plain white, so the ring alone makes the softness and a picture still
+    // loading changes nothing.
+    float2 beyond = (1.0 - saturate(min(vUV, 1.0 - vUV) * 2.0)) * cUndiscoveredStamp.z;
+    float2 soft = saturate(1.0 - beyond / SOFT_TILES);
+    float reveal = soft.x * soft.y;
+    outColor = float4(reveal, reveal, reveal, reveal);
 }
 }
 
@@ -86,5 +91,7 @@ void main()
 technique Cover < string VertexDecl = "p3"; > { pass P0 { VertexShader = VS_Cover; PixelShader = PS_Cover; COVER_STATES } }
 technique CoverPlain < string VertexDecl = "p3"; > { pass P0 { VertexShader = VS_Cover; PixelShader = PS_Cover; COVER_STATES } }
 technique Stamp < string VertexDecl = "t2t2t2,t4"; > {
-  pass P0 { VertexShader = VS_Stamp; PixelShader = PS_Stamp; CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = ONE; DestBlend = ONE; }
+  // The brightest stamp wins: the many one-tile stamps of a seen area do
+  // not add up their soft borders into a reveal of the unseen land beyond.
+  pass P0 { VertexShader = VS_Stamp; PixelShader = PS_Stamp; CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = ONE; DestBlend = ONE; BlendOp = MAX; }
 }

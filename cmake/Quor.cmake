@@ -44,6 +44,13 @@ function(quor_add_test name)
   if(quor_sanitizers)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 6")
   endif()
+  # The time-outs hold on a machine four times slower than an idle one; a
+  # larger QUOR_TEST_TIME_FACTOR when the build is configured scales them as
+  # it scales the tests' own bounds.
+  set(factor "$ENV{QUOR_TEST_TIME_FACTOR}")
+  if(factor MATCHES "^[0-9]+$" AND factor GREATER 4 AND factor LESS_EQUAL 100)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${factor} / 4")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()

@@ -78,6 +78,7 @@
 
 #include "tests/app/ForwardingReceivers.h"
 #include "tests/app/IslandCommandSupport.h"
+#include "tests/app/RunBound.h"
 #include "tests/app/SaveDigest.h"
 #include "tests/app/WindowInputSupport.h"
 #include "tests/platform/ManualClock.h"
@@ -125,13 +126,9 @@ constexpr int32 kShipSaleAction = 136;
 constexpr int32 kShipyard = 109004;
 constexpr int32 kForester = 109701;
 constexpr int32 kShipOrderRemoveTick = 600;
-// Real time the whole run may take: a hang guard below the test's own
-// time-out; sanitized code runs slower, so it gets twice as long there.
-#if defined(QUOR_SANITIZED)
-constexpr uint32 kRunBoundMs = 500000;
-#else
-constexpr uint32 kRunBoundMs = 250000;
-#endif
+// Real time the whole run may take on an idle machine, scaled as every
+// program run's bound is: a hang guard below the test's own time-out.
+constexpr int kRunBoundSeconds = 100;
 
 class CPeerApp : public CGameApp
 {
@@ -544,6 +541,7 @@ int main(int argc, char** argv)
     Platform::CScopedClock scoped(&clock);
     const uint32 runStart = Platform::GetSystemClock().GetTickCount();
     auto overBound = [&](uint32 bound) { return Platform::GetSystemClock().GetTickCount() - runStart > bound; };
+    const uint32 runBoundMs = static_cast<uint32>(RunBound(kRunBoundSeconds).count()) * 1000u;
 
     // The host names the level; a client learns it from the host's start.
     const std::string level = shipMenu ? kShipMenuLevel : "data/maps/FirstIsles.www";
@@ -589,7 +587,7 @@ int main(int argc, char** argv)
     int32 lastProgress = -1;
     int32 status = 0;
     for (;;) {
-        if (overBound(kRunBoundMs)) {
+        if (overBound(runBoundMs)) {
             status = 5;
             break;
         }

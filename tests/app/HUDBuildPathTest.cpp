@@ -2,7 +2,8 @@
 // bundled map: the menu opened on its first residents' tab shows the
 // player's buildings; a click on the first building's button (the world
 // window under it) starts that building's placement, and a click in the
-// world places it through the island's build command at a later tick; the
+// world (the view stepped in and scrolled so that the village lies above the
+// menu) places it through the island's build command at a later tick; the
 // pointer resting on a building button shows its tool tip after the delay.
 
 #include "PathSupport.h"
@@ -11,6 +12,7 @@
 #include "LabelInFrameSupport.h"
 #include "ProgramStartFixture.h"
 #include "PlacementClickSupport.h"
+#include "ObjectAimSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -99,6 +101,18 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
     if (island->GetBuildingList(CIsland::CATEGORY_MARKETPLACE, player).empty())
         return Fail(22, "the bundled village has no marketplace");
 
+    // The wheel turned back steps the view in, so that the village's free
+    // ground spans more pixels.
+    CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(player), world);
+    if (!warehouse)
+        return 7;
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, width / 2, height / 2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, width / 2, height / 2, -1);
+    frames(10);
+
     OpenBuildMenuPage(engine, kFirstResidentsPage);
     // Showing the frame fires its refresh of tabs and buttons.
     CBuildmenuListener* buildMenu = GetBuildmenuListener(engine);
@@ -145,11 +159,17 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
         return Fail(13, "the placement is not that of the button's building");
 
     // The world: a free tile for the building, outside the menu if it stays.
-    int32 width = 0;
-    int32 height = 0;
-    g_MainFrame->m_Window->GetClientSize(width, height);
     CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
     const RECT menuRect = menu->GetPixelRect();
+    // The menu covers the village in the start view: the down arrow is held
+    // until the warehouse lies halfway between the horizon and the menu's
+    // top, with ground round it free of the menu.
+    int32 wx = 0;
+    int32 wy = 0;
+    const bool above = QuorTest::ScrollDownUntilAboveMenu(*engine->GetGameInterface(), *warehouse, width, height,
+                                                          menuRect.top, framesUntil, wx, wy);
+    if (!above)
+        return Fail(23, "the down arrow does not bring the village above the build menu");
     std::vector<POINT> free;
     for (int32 y = height / 4; y < height * 3 / 4; y += 2)
         for (int32 x = width / 4; x < width * 3 / 4; x += 2) {

@@ -155,4 +155,21 @@ inline CHandle* FindResidence(CIsland& island, CWorldManager* world, int32 playe
     return found;
 }
 
+// Holds the down arrow for at most 300 frames until the object lies above
+// the row halfway between the horizon and `top` (a menu's top edge), so that
+// ground round it shows between the two; its pixel comes back in x and y.
+template <class FramesUntil>
+bool ScrollDownUntilAboveMenu(const CALImplementation& layer, const CBaseObject& object, int32 width, int32 height,
+                              int32 top, const FramesUntil& framesUntil, int32& x, int32& y)
+{
+    constexpr uint32 kArrowDown = 81;
+    InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
+    const bool above = framesUntil(300, [&] {
+        return AimAtObject(layer, object, width, height, 20, x, y) &&
+               y < (HorizonRowOnScreen(layer, width, height) + top) / 2;
+    });
+    InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
+    return above;
+}
+
 } // namespace QuorTest

@@ -7,6 +7,7 @@
 
 #include "PathSupport.h"
 #include "AppTestSupport.h"
+#include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -237,6 +238,14 @@ int32 RunUnaffordableBuild(const std::string& commandLine)
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     if (!engine || !input || !g_pGUIBalancing)
         return Fail(6, "no game or placement input at the level start");
+    // The wheel turned back steps the view in, so that the village's ground
+    // spans more pixels.
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, width / 2, height / 2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, width / 2, height / 2, -1);
+    run.Run(10);
     if (!LookAtOwnWarehouse(run, *engine))
         return Fail(13, "no minimap or warehouse to bring the village into view");
     CGUIWndButton* button = BuildingButton(engine, run, kPeasantHouse);
@@ -246,6 +255,18 @@ int32 RunUnaffordableBuild(const std::string& commandLine)
     QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     if (!run.Until(10, [&] { return input->GetMode() == CSetWindowListener::kModeBuilding; }))
         return Fail(8, "the click on the house's button started no placement");
+    // The menu covers the village under the centred view: the down arrow
+    // brings the warehouse above it, with the free ground round it.
+    CWorldManager* world = engine->GetWorldManager();
+    CHandle* warehouse = GetHandleByHID(world->GetIsland(1)->GetWarehouseHID(engine->m_CurPlayerID), world);
+    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
+    const auto until = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    int32 wx = 0;
+    int32 wy = 0;
+    if (!warehouse || !menu ||
+        !QuorTest::ScrollDownUntilAboveMenu(*engine->GetGameInterface(), *warehouse, width, height,
+                                            menu->GetPixelRect().top, until, wx, wy))
+        return Fail(14, "the down arrow does not bring the village above the build menu");
     const int32 expected = g_pGUIBalancing->GetBuildingUnpayableText(COSTCHECK_NO_GOODS);
     const auto refusalShown = [&](CGUIWndLabel*& shown) {
         for (int32 i = 0; i < 8; ++i) {

@@ -177,6 +177,12 @@ int32 RunLeftDrag(const std::string& commandLine)
     CHandle* ship = world && local && !local->m_Ships.empty() ? GetHandleByHID(local->m_Ships.front(), world) : nullptr;
     if (!ship)
         return Fail(5, "the local player has no ship", 0.0f);
+    // The wheel turned forward steps the view out to its steeper far
+    // position: seen at a low angle the sea's waves change much of the
+    // picture from frame to frame, which would hide the shade's blend.
+    Mouse(EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, kScreenWidth / 2, kScreenHeight / 2, 1);
+    program.Frames().Run(10);
     CProgramFrames::HoldGame();
     world->ClearSelection();
     engine->SetCameraTargetToObject(ship->m_ID);

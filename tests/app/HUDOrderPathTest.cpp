@@ -1,15 +1,18 @@
 // A right click gives the selection an order through the program's own
-// path: the bundled map runs headless, a rectangle drawn with the mouse over
-// the game view selects an own ship, the mouse over open water and a right
-// click give the move order that the game's bundled order definitions find
-// there, the click effect reaches the layer's object pool, the order goes out
-// as a command on the lock-step path and the ship is on its way at the later
-// ticks, drawn where it sails. The warship and the trade ship both sail so;
-// the trade ship's rectangle ends over the own warship beside it, so that its
-// right click comes while the hover last found an own ship.
+// path: the bundled map runs headless, a left click on an own ship selects it
+// alone, the mouse over open water and a right click give the move order
+// that the game's bundled order definitions find there, the click effect
+// reaches the layer's object pool, the order goes out as a command on the
+// lock-step path and the ship is on its way at the later ticks, drawn where
+// it sails. The warship and the trade ship both sail so; each right click
+// comes while the hover last found an own ship. The start group's three ships
+// lie close together in depth under the low camera, so a rectangle round one
+// selects all three (a group move, whose formation slots are not the goal):
+// the click selects the one.
 
 #include "AppTestSupport.h"
 #include "ModelListedSupport.h"
+#include "ObjectAimSupport.h"
 #include "PathSupport.h"
 #include "ProgramStartFixture.h"
 #include "WaterOnScreenSupport.h"
@@ -81,19 +84,40 @@ int32 RunRightClickOrder(const std::string& commandLine, int32 shipGUID)
         return Fail(6, "the layer");
 
     // The player's ship of the bundled map, the camera over it; a water
-    // place in the view 8 to 60 tiles off is its goal.
+    // place in the view 8 to 60 tiles off, the nearest, is its goal.
     const int32 player = game.m_CurPlayerID;
     CHandle* ship = QuorTest::FindPlayersHandle(&world, shipGUID, player);
     if (!ship)
         return Fail(8, "an own ship");
     const int32 shipHID = ship->m_ID;
-    // The wheel turned back steps the view in, so that the ships beside it
-    // stay out of the selection rectangle.
+    // The wheel turned back steps the view in.
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
     QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, kScreenWidth / 2, kScreenHeight / 2, -1);
     frames(10, [] { return false; });
     game.SetCameraTargetToObject(shipHID);
     frames(10, [] { return false; });
+
+    // A left click on the ship where the game hovers it; it alone is selected
+    // once the click's release is handled, and stays so.
+    int32 px = 0;
+    int32 py = 0;
+    if (!QuorTest::PointAtSettledObject(game, *ship, kScreenWidth, kScreenHeight, frames, px, py))
+        return Fail(17, "the ship is hovered");
+    QuorTest::ClickWindowAt(px, py);
+    const auto selectedAlone = [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipHID; };
+    bool alone = frames(3, selectedAlone);
+    if (alone) {
+        frames(2, [] { return false; });
+        alone = selectedAlone();
+    }
+    if (!alone) {
+        std::fprintf(stderr, "ship %d at %d %d, %d selected:", shipHID, px, py, world.GetSelectionCount());
+        for (int32 i = 0; i < world.GetSelectionCount(); ++i)
+            std::fprintf(stderr, " %d", world.GetSelection()[i]);
+        std::fprintf(stderr, "\n");
+        return Fail(10, "the click selects the ship alone");
+    }
+
     const CFixedVector3 start = ship->m_Position;
     const float where[3] = {static_cast<float>(start.m_x) / 4096.0f, 0.0f, static_cast<float>(start.m_z) / 4096.0f};
     float screen[2] = {0.0f, 0.0f};
@@ -102,22 +126,28 @@ int32 RunRightClickOrder(const std::string& commandLine, int32 shipGUID)
         return Fail(9, "the ship on screen");
     const int32 sx = static_cast<int32>(screen[0]);
     const int32 sy = static_cast<int32>(screen[1]);
+    // The nearest such place: a route to the water far off by the map's edge
+    // ends short of it.
     CFixedVector3 goal;
     int32 goalX = -1;
     int32 goalY = -1;
     bool found = false;
-    for (int32 y2 = 40; y2 < kScreenHeight - 40 && !found; y2 += 10)
-        for (int32 x2 = 40; x2 < kScreenWidth - 40 && !found; x2 += 10) {
+    double nearest = 0.0;
+    for (int32 y2 = 40; y2 < kScreenHeight - 40; y2 += 10)
+        for (int32 x2 = 40; x2 < kScreenWidth - 40; x2 += 10) {
             const double dx = static_cast<double>(0) + x2 - sx;
             const double dy = static_cast<double>(0) + y2 - sy;
-            if (std::sqrt(dx * dx + dy * dy) < 60.0 || !WaterAt(game, x2, y2, goal))
+            CFixedVector3 water;
+            if (std::sqrt(dx * dx + dy * dy) < 60.0 || !WaterAt(game, x2, y2, water))
                 continue;
             const double tiles =
-                std::hypot(static_cast<double>(goal.m_x - start.m_x), static_cast<double>(goal.m_z - start.m_z)) /
+                std::hypot(static_cast<double>(water.m_x - start.m_x), static_cast<double>(water.m_z - start.m_z)) /
                 4096.0;
-            if (tiles >= 8.0 && tiles <= 60.0) {
+            if (tiles >= 8.0 && tiles <= 60.0 && (!found || tiles < nearest)) {
+                goal = water;
                 goalX = x2;
                 goalY = y2;
+                nearest = tiles;
                 found = true;
             }
         }
@@ -129,21 +159,6 @@ int32 RunRightClickOrder(const std::string& commandLine, int32 shipGUID)
     const COrderDefinition* move = nullptr;
     if (!world.GetOrderDefinition(kMoveOrder, move))
         return Fail(15, "the bundled orders have no move");
-
-    // A rectangle around the ship with the left button.
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx - 12, sy - 12);
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, sx - 12, sy - 12);
-    frames(1, [] { return false; });
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx + 12, sy + 12);
-    frames(1, [] { return false; });
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, sx + 12, sy + 12);
-    if (!frames(3, [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipHID; })) {
-        std::fprintf(stderr, "ship %d at %d %d, %d selected:", shipHID, sx, sy, world.GetSelectionCount());
-        for (int32 i = 0; i < world.GetSelectionCount(); ++i)
-            std::fprintf(stderr, " %d", world.GetSelection()[i]);
-        std::fprintf(stderr, "\n");
-        return Fail(10, "the rectangle selects the ship");
-    }
 
     // The mouse over the goal, then a right click there.
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, goalX, goalY);

@@ -150,6 +150,11 @@ TEST_F(VolumeLineTest, StripDrawsShareTwoRecordsAndListsDoNot)
     // 216 vectors: 108 two-vector records a draw.
     VOLUMELINE_DESC description;
     const std::vector<float> records = Records(300, 8);
+    // Told apart from a miscounted draw: the shader must exist first.
+    CShader* shader = Renderer()->GetShader(description);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->BeginTechnique(0), 1);
+    shader->EndTechnique();
     // A strip: draws at 0, 106 and 212 of 108, 108 and 88 records, one segment less each.
     EXPECT_EQ(TrianglesOf([&] {
                   EXPECT_EQ(Renderer()->AddPrimitives(description, records.data(), 300, 1, nullptr, 0, -1, 1), 1);

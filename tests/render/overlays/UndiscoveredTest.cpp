@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace QuorTest;
 
@@ -44,6 +46,25 @@ protected:
         const UNDISCOVERED_REVEAL_RECT r {x0, z0, width, depth};
         Fog()->RevealArea(&r, 1);
     }
+    // The reveal texture's red channel, a texel a tile. Rows may come bottom
+    // first: both rows of a place count (a place's mirror row lies far from
+    // what the cases reveal).
+    void ReadReveal()
+    {
+        auto* target = dynamic_cast<CRenderTarget9*>(Fog()->GetRevealTarget());
+        ASSERT_NE(target, nullptr);
+        UINT width = 0, height = 0;
+        ASSERT_EQ(ReadSurface(target->GetColourSurface(0), m_Reveal, width, height), S_OK);
+        ASSERT_EQ(width, 128u);
+    }
+    int32 Red(int32 x, int32 z) const
+    {
+        const int32 a = m_Reveal[(size_t(z) * 128 + size_t(x)) * 4 + 2];
+        const int32 b = m_Reveal[(size_t(127 - z) * 128 + size_t(x)) * 4 + 2];
+        return std::max(a, b);
+    }
+    // B, G, R, A.
+    std::vector<uint8> m_Reveal;
 };
 
 constexpr uint32 kUndiscovered = CUndiscoveredManager::kUndiscovered;
@@ -146,21 +167,10 @@ TEST_F(UndiscoveredTest, ARevealStampsTheRevealTextureInsideItsRectangleOnly)
     m_Engine->BeginFrame(0, nullptr);
     m_Engine->RenderFrame(1);
     EXPECT_EQ(Fog()->GetStampsDrawn(), 1);
-    auto* target = dynamic_cast<CRenderTarget9*>(Fog()->GetRevealTarget());
-    ASSERT_NE(target, nullptr);
-    std::vector<uint8> bytes;
-    UINT width = 0, height = 0;
-    ASSERT_EQ(ReadSurface(target->GetColourSurface(0), bytes, width, height), S_OK);
-    ASSERT_EQ(width, 128u);
-    // B, G, R, A; a texel a tile, row z. Rows may come bottom first: look at both.
-    const auto red = [&](int32 x, int32 z) {
-        const int32 a = bytes[(size_t(z) * width + size_t(x)) * 4 + 2];
-        const int32 b = bytes[(size_t(127 - z) * width + size_t(x)) * 4 + 2];
-        return std::max(a, b);
-    };
-    EXPECT_GT(red(48, 56), 0) << "inside the rectangle";
-    EXPECT_EQ(red(110, 8), 0) << "far away";
-    EXPECT_EQ(red(120, 120), 0) << "far away";
+    ASSERT_NO_FATAL_FAILURE(ReadReveal());
+    EXPECT_GT(Red(48, 56), 0) << "inside the rectangle";
+    EXPECT_EQ(Red(110, 8), 0) << "far away";
+    EXPECT_EQ(Red(120, 120), 0) << "far away";
 }
 
 // The game reveals a seen area tile by tile: its many stamps' soft borders
@@ -175,26 +185,14 @@ TEST_F(UndiscoveredTest, TheOneTileStampsOfASeenAreaLeaveTheLandBeyondItsSoftEdg
     m_Engine->BeginFrame(0, nullptr);
     m_Engine->RenderFrame(1);
     ASSERT_EQ(Fog()->GetStampsDrawn(), 256);
-    auto* target = dynamic_cast<CRenderTarget9*>(Fog()->GetRevealTarget());
-    ASSERT_NE(target, nullptr);
-    std::vector<uint8> bytes;
-    UINT width = 0, height = 0;
-    ASSERT_EQ(ReadSurface(target->GetColourSurface(0), bytes, width, height), S_OK);
-    ASSERT_EQ(width, 128u);
-    // Rows may come bottom first: both rows of a place count (the area's
-    // mirror rows lie far from it).
-    const auto red = [&](int32 x, int32 z) {
-        const int32 a = bytes[(size_t(z) * width + size_t(x)) * 4 + 2];
-        const int32 b = bytes[(size_t(127 - z) * width + size_t(x)) * 4 + 2];
-        return std::max(a, b);
-    };
-    EXPECT_GE(red(47, 47), 250) << "inside the seen area";
-    EXPECT_GE(red(40, 55), 250) << "the area's corner tile";
-    EXPECT_GT(red(56, 47), 0) << "the soft edge next to the area";
-    EXPECT_LT(red(56, 47), 250) << "the soft edge next to the area";
+    ASSERT_NO_FATAL_FAILURE(ReadReveal());
+    EXPECT_GE(Red(47, 47), 250) << "inside the seen area";
+    EXPECT_GE(Red(40, 55), 250) << "the area's corner tile";
+    EXPECT_GT(Red(56, 47), 0) << "the soft edge next to the area";
+    EXPECT_LT(Red(56, 47), 250) << "the soft edge next to the area";
     for (const auto& [x, z] : {std::pair {59, 47}, std::pair {36, 47}, std::pair {47, 59}, std::pair {47, 36},
                                std::pair {60, 60}, std::pair {70, 47}, std::pair {47, 20}})
-        EXPECT_EQ(red(x, z), 0) << "unseen land four and more tiles beyond the area: " << x << "," << z;
+        EXPECT_EQ(Red(x, z), 0) << "unseen land four and more tiles beyond the area: " << x << "," << z;
 }
 
 TEST_F(UndiscoveredTest, TheCoverIsOneSpritePerVisibleChunkNotYetRevealed)

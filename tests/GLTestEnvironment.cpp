@@ -1,6 +1,11 @@
 // Linked into every GL test program: Mesa's llvmpipe software rasteriser on
 // every machine, with two rasteriser threads so that many test programs run
 // side by side. Set before main, so before any GL or EGL library reads them.
+// A death test's child runs the program in place of a program of its own, so
+// it draws as a started program and a headless run of the program do, with
+// the rasteriser on the calling thread: children that kept the threads ended
+// now and then with a damaged heap, found in a later allocation, which no run
+// drawing on the calling thread ever showed.
 
 #include "tests/GLTestEnvironment.h"
 
@@ -8,10 +13,22 @@
 #include <link.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace
 {
+
+// GoogleTest starts a death test's child with this flag on its command line.
+bool IsDeathTestChild()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string argument;
+    while (std::getline(in, argument, '\0'))
+        if (argument.rfind("--gtest_internal_run_death_test", 0) == 0)
+            return true;
+    return false;
+}
 
 struct SGLTestEnvironment
 {
@@ -20,7 +37,10 @@ struct SGLTestEnvironment
         ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         // A run may ask for fewer (the leak checker's run asks for none).
-        ::setenv("LP_NUM_THREADS", "2", 0);
+        if (IsDeathTestChild())
+            ::setenv("LP_NUM_THREADS", "0", 1);
+        else
+            ::setenv("LP_NUM_THREADS", "2", 0);
     }
 };
 

@@ -126,21 +126,29 @@ inline int32 UpperThirdOfTheGround(const CALImplementation& layer, int32 width, 
 }
 
 // Holds the down arrow (the bundled key map's scrolling down, USB HID usage
-// 81) for at most 300 frames until the object lies in the upper third of
-// the ground in view, where no menu covers it; its pixel comes back in x
-// and y. The scroll's speed follows the camera's distance, which is short
-// at the start.
+// 81) for at most 300 frames until the object lies above the row that
+// row() gives for the frame; its pixel comes back in x and y. The scroll's
+// speed follows the camera's distance, which is short at the start.
+template <class Row, class FramesUntil>
+bool ScrollDownUntilAboveRow(const CALImplementation& layer, const CBaseObject& object, int32 width, int32 height,
+                             const Row& row, const FramesUntil& framesUntil, int32& x, int32& y)
+{
+    constexpr uint32 kArrowDown = 81;
+    InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
+    const bool above =
+        framesUntil(300, [&] { return AimAtObject(layer, object, width, height, 20, x, y) && y < row(); });
+    InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
+    return above;
+}
+
+// Scrolls until the object lies in the upper third of the ground in view,
+// where no menu covers it.
 template <class FramesUntil>
 bool ScrollDownUntilInUpperThird(const CALImplementation& layer, const CBaseObject& object, int32 width,
                                  int32 height, const FramesUntil& framesUntil, int32& x, int32& y)
 {
-    constexpr uint32 kArrowDown = 81;
-    InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
-    const bool inView = framesUntil(300, [&] {
-        return AimAtObject(layer, object, width, height, 20, x, y) && y < UpperThirdOfTheGround(layer, width, height);
-    });
-    InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
-    return inView;
+    return ScrollDownUntilAboveRow(
+        layer, object, width, height, [&] { return UpperThirdOfTheGround(layer, width, height); }, framesUntil, x, y);
 }
 
 // The first of the player's residences of that GUID on the island; null without one.
@@ -155,21 +163,16 @@ inline CHandle* FindResidence(CIsland& island, CWorldManager* world, int32 playe
     return found;
 }
 
-// Holds the down arrow for at most 300 frames until the object lies above
-// the row halfway between the horizon and `top` (a menu's top edge), so that
-// ground round it shows between the two; its pixel comes back in x and y.
+// Scrolls until the object lies above the row halfway between the horizon
+// and `top` (a menu's top edge), so that ground round it shows between the
+// two.
 template <class FramesUntil>
 bool ScrollDownUntilAboveMenu(const CALImplementation& layer, const CBaseObject& object, int32 width, int32 height,
                               int32 top, const FramesUntil& framesUntil, int32& x, int32& y)
 {
-    constexpr uint32 kArrowDown = 81;
-    InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
-    const bool above = framesUntil(300, [&] {
-        return AimAtObject(layer, object, width, height, 20, x, y) &&
-               y < (HorizonRowOnScreen(layer, width, height) + top) / 2;
-    });
-    InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
-    return above;
+    return ScrollDownUntilAboveRow(
+        layer, object, width, height, [&] { return (HorizonRowOnScreen(layer, width, height) + top) / 2; },
+        framesUntil, x, y);
 }
 
 } // namespace QuorTest

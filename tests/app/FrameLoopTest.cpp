@@ -26,6 +26,7 @@
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 #include "tests/sound/RecordingSoundInterface.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -177,10 +178,7 @@ protected:
     // room for a sanitizer build on a busy machine, below the test's timeout.
     static void ArmWatchdog()
     {
-        std::thread([] {
-            std::this_thread::sleep_for(RunBound(120));
-            std::_Exit(9);
-        }).detach();
+        QuorTest::ArmHangBound(120, 9);
     }
 
     // In a child: the program's main loop over a one-slot game made here.

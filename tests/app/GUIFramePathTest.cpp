@@ -29,6 +29,7 @@
 #include "tests/gui/RecordingRenderer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -169,10 +170,7 @@ void ExpectRunPasses(int32 (*run)())
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(40));
-                std::_Exit(99);
-            }).detach();
+            QuorTest::ArmHangBound(40, 99);
             CManualClock clock(5000000);
             Platform::CScopedClock scoped(&clock);
             ExitChild(run());

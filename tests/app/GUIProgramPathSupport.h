@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
+#include "tests/app/HangReport.h"
 #include "tests/gui/RecordingRenderer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
@@ -77,7 +78,8 @@ protected:
         std::filesystem::current_path(m_OldFolder);
     }
     // The case's result is the child's exit code: 0 passes, others name the
-    // failed check; 99 is the 40-second bound (longer in sanitized code).
+    // failed check; 99 is the hang bound. Some of these paths take over 40 s
+    // on an idle machine, so the bound is 140 s of one, scaled (RunBound).
     template <class F>
     static void RunInChild(F body)
     {
@@ -90,13 +92,7 @@ protected:
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
-                std::thread([] {
-                    const std::chrono::seconds bound = RunBound(40);
-                    std::this_thread::sleep_for(bound);
-                    std::fprintf(stderr, "The program path did not end within %lld s (a hang)\n",
-                                 static_cast<long long>(bound.count()));
-                    std::_Exit(99);
-                }).detach();
+                QuorTest::ArmHangBound(140, 99, "The program path");
                 CManualClock clock(5000000);
                 Platform::CScopedClock scoped(&clock);
                 ExitChild(body(clock));

@@ -50,6 +50,7 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+#include "tests/app/HangReport.h"
 
 namespace
 {
@@ -418,10 +419,7 @@ protected:
         const std::string commandLine = "Quor4 /benchmarkinitpath " + this->m_SettingsFolder + arguments;
         EXPECT_EXIT(
             {
-                std::thread([] {
-                    std::this_thread::sleep_for(RunBound(240));
-                    std::_Exit(99);
-                }).detach();
+                QuorTest::ArmHangBound(240, 99);
                 g_ScreenWidth = Width;
                 g_ScreenHeight = Height;
                 const int32 result = run(commandLine);

@@ -19,6 +19,7 @@
 
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -149,10 +150,7 @@ TEST(GUIServicesPathTest, StartFramesSequencesAndReloadsReachTheServices)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::thread([] {
-                std::this_thread::sleep_for(RunBound(60));
-                std::_Exit(99);
-            }).detach();
+            QuorTest::ArmHangBound(60, 99);
             Platform::SetHeadlessForced(true);
             CResFile::GetInstance()->UnmountAll();
             g_bLooseDataFlag = false;

@@ -33,6 +33,7 @@
 #include "sound/SoundManager.h"
 
 #include "tests/GLTestEnvironment.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -673,10 +674,7 @@ TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(20));
-                std::_Exit(9);
-            }).detach();
+            QuorTest::ArmHangBound(20, 9);
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("DISPLAY", ":0", 1);
             ::unsetenv("QUOR_HEADLESS");
@@ -715,10 +713,7 @@ TEST_F(GameAppTest, TenthVersionStartsOnARealWindow)
             CZQString(("Quor4 /benchmarkinitpath " + folder + (byCommandLine ? " /benchmarkdxversion 10" : "")).c_str()));
         EXPECT_EXIT(
             {
-                std::thread([] {
-                    std::this_thread::sleep_for(std::chrono::seconds(20));
-                    std::_Exit(9);
-                }).detach();
+                QuorTest::ArmHangBound(20, 9);
                 ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
                 ::setenv("DISPLAY", ":0", 1);
                 ::unsetenv("QUOR_HEADLESS");

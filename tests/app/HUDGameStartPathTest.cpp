@@ -18,6 +18,7 @@
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 #include "tests/XDisplay.h"
+#include "tests/app/HangReport.h"
 #include "TestDisplaySupport.h"
 #include "LoadingScreenSupport.h"
 #include "app/MainFrame.h"
@@ -170,10 +171,7 @@ TEST_F(HUDGameStartPathTest, WithADisplayTheLoadingScreenFadesLoadsAndStartsTheL
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
     EXPECT_EXIT(
         {
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(60));
-                std::_Exit(99);
-            }).detach();
+            QuorTest::ArmHangBound(60, 99);
             const int32 result = RunLoadingScreen(commandLine);
             QuorTest::PinLoadedDrivers();
             std::exit(result);

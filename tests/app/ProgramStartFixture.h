@@ -18,6 +18,7 @@
 #include "engine/services/MemoryLog.h"
 #include "platform/Window.h"
 #include "tests/platform/ManualClock.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +74,7 @@ protected:
         const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level " + level;
         EXPECT_EXIT(
             {
-                std::thread([seconds] {
-                    std::this_thread::sleep_for(RunBound(seconds));
-                    std::_Exit(9);
-                }).detach();
+                QuorTest::ArmHangBound(seconds, 9);
                 std::exit(run(commandLine));
             },
             ::testing::ExitedWithCode(0), "");

@@ -112,6 +112,7 @@
 #include "tests/XDisplay.h"
 #include "TestDisplaySupport.h"
 #include "tests/render/HeadlessDevice10.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -238,10 +239,7 @@ public:
     // Ends the child when the run does not end by itself.
     static void ArmWatchdog()
     {
-        std::thread([] {
-            std::this_thread::sleep_for(RunBound(40));
-            std::_Exit(9);
-        }).detach();
+        QuorTest::ArmHangBound(40, 9);
     }
 
 protected:

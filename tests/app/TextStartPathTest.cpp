@@ -18,6 +18,7 @@
 
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
+#include "tests/app/HangReport.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,7 @@ int32 RunGermanTextStart(const std::string& settingsFolder)
 // what run answers.
 [[noreturn]] void RunStartChild(const std::function<int32()>& run)
 {
-    std::thread([] {
-        std::this_thread::sleep_for(RunBound(60));
-        std::_Exit(99);
-    }).detach();
+    QuorTest::ArmHangBound(60, 99);
     Platform::SetHeadlessForced(true);
     CResFile::GetInstance()->UnmountAll();
     g_bLooseDataFlag = false;

@@ -1,11 +1,10 @@
 // Linked into every GL test program: Mesa's llvmpipe software rasteriser on
-// every machine, with two rasteriser threads so that many test programs run
-// side by side. Set before main, so before any GL or EGL library reads them.
-// A death test's child runs the program in place of a program of its own, so
-// it draws as a started program and a headless run of the program do, with
-// the rasteriser on the calling thread: children that kept the threads ended
-// now and then with a damaged heap, found in a later allocation, which no run
-// drawing on the calling thread ever showed.
+// every machine, drawing on the calling thread. Set before main, so before
+// any GL or EGL library reads them. With rasteriser threads the installed
+// driver frees a finished frame's fence as soon as an unlocked read sees its
+// count complete, while the last rasteriser thread is still broadcasting and
+// unlocking the fence's mutex: that thread then writes into freed heap
+// memory, which a later allocation anywhere finds as a damaged free list.
 
 #include "tests/GLTestEnvironment.h"
 
@@ -13,22 +12,10 @@
 #include <link.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
 {
-
-// GoogleTest starts a death test's child with this flag on its command line.
-bool IsDeathTestChild()
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string argument;
-    while (std::getline(in, argument, '\0'))
-        if (argument.rfind("--gtest_internal_run_death_test", 0) == 0)
-            return true;
-    return false;
-}
 
 struct SGLTestEnvironment
 {
@@ -36,11 +23,8 @@ struct SGLTestEnvironment
     {
         ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         ::setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-        // A run may ask for fewer (the leak checker's run asks for none).
-        if (IsDeathTestChild())
-            ::setenv("LP_NUM_THREADS", "0", 1);
-        else
-            ::setenv("LP_NUM_THREADS", "2", 0);
+        // Forced: a setting inherited from the shell would bring the threads back.
+        ::setenv("LP_NUM_THREADS", "0", 1);
     }
 };
 

@@ -65,11 +65,9 @@ inline void WriteSmallWindowSettings(const std::string& gameFolder)
 
 // The environment a started program gets: the test process's, but the
 // program draws as a headless run of its own does, with the software
-// rasteriser on the calling thread. The rasteriser threads the GL test
-// environment asks for are the test process's own setting; started
-// programs that kept them ended now and then with a damaged heap, found in
-// the rasteriser's allocations, which no run drawing on the calling thread
-// (sanitizer, memory checker) ever showed.
+// rasteriser on the calling thread, whatever the shell that started the
+// tests set: the rasteriser's threads write into a fence the driver has
+// already freed (see tests/GLTestEnvironment.cpp).
 inline std::vector<std::string> StartedProgramEnvironment()
 {
     std::vector<std::string> variables;

@@ -447,6 +447,40 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
         if (clientYard.size() == 3u) {
             EXPECT_LT(clientYard.rbegin()->first, 900) << "the order was built, not taken back";
         }
+        // The order ran under the ship claim check: the yard took one of the
+        // claims player 0's residents give (the ships it starts with hold
+        // three of the four) when the order came, and gave it back with the
+        // take-back, at the ticks its orders changed, alike on both.
+        const std::map<int32, std::string> hostClaims = m_Host.ByTick("shipclaims ");
+        const std::map<int32, std::string> clientClaims = m_Client.ByTick("shipclaims ");
+        ASSERT_FALSE(hostClaims.empty());
+        ASSERT_FALSE(clientClaims.empty());
+        EXPECT_EQ(hostClaims.begin()->second, clientClaims.begin()->second);
+        EXPECT_EQ(afterFirst(hostClaims), afterFirst(clientClaims));
+        std::vector<std::string> claims;
+        for (const auto& [tick, used] : clientClaims)
+            claims.push_back(used);
+        EXPECT_EQ(claims, (std::vector<std::string>{" 3", " 4", " 3"}));
+        std::vector<int32> claimTicks;
+        std::vector<int32> orderTicks;
+        for (const auto& entry : afterFirst(clientClaims))
+            claimTicks.push_back(entry.first);
+        for (const auto& entry : afterFirst(clientYard))
+            orderTicks.push_back(entry.first);
+        EXPECT_EQ(claimTicks, orderTicks);
+    }
+    // The host's game set-up chose the start credit; its start message gave
+    // both humans that gold, on both machines, whatever the client's own
+    // set-up held. Tick 100 comes before the commands and the first payment.
+    {
+        const std::map<int32, std::string> hostGold = m_Host.ByTick("gold ");
+        const std::map<int32, std::string> clientGold = m_Client.ByTick("gold ");
+        ASSERT_TRUE(clientGold.count(100));
+        EXPECT_EQ(clientGold.at(100), " 50000 50000");
+        for (const int32 tick : wanted) {
+            ASSERT_TRUE(hostGold.count(tick) && clientGold.count(tick)) << tick;
+            EXPECT_EQ(hostGold.at(tick), clientGold.at(tick)) << "gold at tick " << tick;
+        }
     }
     EXPECT_NE(clientDigests.at(kRunTicks - 1000), clientDigests.at(kRunTicks));
 

@@ -27,14 +27,18 @@
 // "objects TICK N0 N1" (the objects of players 0 and 1), "houses TICK N0 N1"
 // (their houses beside their warehouses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
 // (1 when each player's warehouse sells flour as the command set it) and
-// "warship TICK X Z" (player 0's warship), "yard TICK N" at each change of
-// the orders at player 0's shipyard, "turn TICK PLAYER DIRECTION"
+// "warship TICK X Z" (player 0's warship), "gold TICK G0 G1" (the gold of
+// players 0 and 1), "yard TICK N" at each change of the orders at player
+// 0's shipyard, "shipclaims TICK N" at each change of the ship claims player
+// 0 uses, "turn TICK PLAYER DIRECTION"
 // for the first house of players 0 and 1 when it is chosen and at the end of
 // every tick that turned it, "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
 // out-of-sync report received, "left N" for clients lost by the host, and
 // "ended" when the game ended without reaching TICKS. Exit status 0 when the
 // run ended as planned.
+// The host's game set-up chooses a start credit other than the one the
+// client's own set-up holds; the host's start message sets it for all.
 // Both participants change the world through their own main control: each
 // builds a house by its warehouse and sets a trade slot there, the host
 // lays a street and sends its warship on a patrol, orders a ship at its
@@ -103,8 +107,10 @@ constexpr int32 kWorldCommandTick = 300;
 // The first digest, before the world commands (the hook is set a frame after the start).
 constexpr int32 kFirstDigestTick = 100;
 constexpr int32 kPausedFrames = 5;
-// The tick at which both players get their gold, after the first digest.
-constexpr int32 kFundsTick = 200;
+// The start credit the host's game set-up chooses, and the one the client's
+// own set-up holds from its menu: the host's start message carries its choice.
+constexpr int32 kHostStartCredit = 2;
+constexpr int32 kClientStartCredit = 0;
 // The bundled map's warship of player 0, which the host sends on a patrol.
 constexpr int32 kWarship = 110000;
 // The tick at which the hook picks the houses the console lines turn, and
@@ -266,17 +272,6 @@ public:
             m_DrawValue = g_GameEngine->GetCheckSumCounter().GetValue();
             m_Done = true;
         }
-        // The bundled map's players start without gold, and a road costs
-        // some: every participant gives both the same gold in the same tick step.
-        if (step == CGameEngine::TICKSTEP_WORLD && tick == kFundsTick && !m_Funded) {
-            for (const int32 player : {0, 1})
-                if (CPlayer* record = g_GameEngine->GetPlayer(player))
-                    record->SetResource(0, 1000);
-            // The yard takes the host's order without the military claims
-            // that its ships would need.
-            world->SetClaimChecksOff(true);
-            m_Funded = true;
-        }
         // The ship the level script handed over, once it is player 0's (the
         // owner change gives it a new HID).
         if (step == CGameEngine::TICKSTEP_COUNT - 1 && m_ShipMenu && m_SaleShip == 0)
@@ -298,6 +293,8 @@ public:
                               std::to_string(CountHousesByWarehouse(*world, 0, 1)) + " " +
                               std::to_string(CountHousesByWarehouse(*world, 1, 2)));
             m_Lines.push_back("streets " + std::to_string(tick) + " " + std::to_string(CountStreetNodes(*world)));
+            m_Lines.push_back("gold " + std::to_string(tick) + " " + std::to_string(Gold(0)) + " " +
+                              std::to_string(Gold(1)));
             m_Lines.push_back("slots " + std::to_string(tick) + " " + std::to_string(SellsFlour(*world, 0)) + " " +
                               std::to_string(SellsFlour(*world, 1)));
             if (const CBaseObject* ship = FirstObjectOf(*world, kWarship, 0))
@@ -313,9 +310,20 @@ public:
             WatchYard(*world, tick);
         }
     }
-    // Notes each change of the number of orders at player 0's yard.
+    static int64 Gold(int32 player)
+    {
+        const CPlayer* record = g_GameEngine->GetPlayer(player);
+        return record != nullptr ? record->GetResource(0) : -1;
+    }
+    // Notes each change of the number of orders at player 0's yard, and of
+    // the ship claims player 0 uses (whole claims), which a running order holds.
     void WatchYard(CWorldManager& world, int32 tick)
     {
+        if (const int64 used = world.GetShipClaimUsed(0) >> 12; used != m_ShipClaimsUsed) {
+            m_ShipClaimsUsed = used;
+            std::lock_guard<std::mutex> lock(m_LinesLock);
+            m_Lines.push_back("shipclaims " + std::to_string(tick) + " " + std::to_string(used));
+        }
         CBaseObject* yard = nullptr;
         FirstYardShip(world, yard);
         const auto* production =
@@ -368,7 +376,6 @@ public:
     }
     int32 m_Tick = 0;
     bool m_Done = false;
-    bool m_Funded = false;
     int32 m_DrawValue = 0;
     int32 m_LastTick = 0;
     int32 m_LastDigestTick = 0;
@@ -381,6 +388,7 @@ public:
     bool m_ShipMenu = false;
     int32 m_SaleShip = 0;
     int32 m_YardOrders = -2;
+    int64 m_ShipClaimsUsed = -1;
 };
 
 // The host's ship menu steps, one a frame once its tick came and the ship
@@ -553,7 +561,9 @@ int main(int argc, char** argv)
     CRecorder recorder;
     control->SetCommandReceivers(&recorder);
 
-    // The game set-up's network mode, on a free loopback port.
+    // The game set-up's network mode, on a free loopback port, and the start
+    // credit as each side's menu left it.
+    g_GameCreateParameters.m_StartCredit = host ? kHostStartCredit : kClientStartCredit;
     g_GameCreateParameters.m_NetIsHost = host ? 2 : 1;
     g_GameCreateParameters.m_NetHostAdr = "127.0.0.1";
     for (int32 slot = 0; slot < 4; ++slot) {

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Platform::Gfx;
 
@@ -111,6 +113,31 @@ TEST(GfxContext, FenceSignalsAfterTheWork)
     ASSERT_NE(fence, nullptr);
     EXPECT_TRUE(fence->Wait(5'000'000'000ull));
     EXPECT_TRUE(fence->Poll());
+}
+
+// With threads of its own the installed software rasteriser frees a finished
+// frame's fence while the last of them may still be signalling it, a write
+// into freed heap memory found much later by an unrelated allocation: test
+// programs draw on the calling thread, so no such thread exists after a frame.
+TEST(GfxContext, AFrameStartsNoRasteriserThread)
+{
+    QUOR_GFX_CONTEXT(context);
+    QuorTest::SGfxTarget target = QuorTest::MakeTarget(8, 8);
+    ASSERT_NE(target.m_Framebuffer, nullptr);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    ASSERT_TRUE(Clear(*context, *target.m_Framebuffer, nullptr, grey, 1, 0, kClearColour));
+    std::unique_ptr<CFence> fence = CFence::Insert(*context);
+    ASSERT_NE(fence, nullptr);
+    ASSERT_TRUE(fence->Wait(5'000'000'000ull));
+    std::vector<std::string> rasterisers;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream in(task.path() / "comm");
+        std::string name;
+        std::getline(in, name);
+        if (name.rfind("llvmpipe", 0) == 0)
+            rasterisers.push_back(name);
+    }
+    EXPECT_TRUE(rasterisers.empty()) << rasterisers.size() << " rasteriser threads, the first " << rasterisers.front();
 }
 
 TEST(GfxPNG, ClearReadbackWritesAndDecodes)

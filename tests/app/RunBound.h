@@ -17,11 +17,17 @@ inline int TestTimeFactor()
     return factor >= 1 && factor <= 100 ? factor : 4;
 }
 
-inline std::chrono::seconds RunBound(int seconds)
+// How many times an idle machine's time a bound allows.
+inline int RunBoundFactor()
 {
 #if defined(QUOR_SANITIZED)
-    return std::chrono::seconds(seconds * 2 * TestTimeFactor());
+    return 2 * TestTimeFactor();
 #else
-    return std::chrono::seconds(seconds * TestTimeFactor());
+    return TestTimeFactor();
 #endif
+}
+
+inline std::chrono::seconds RunBound(int seconds)
+{
+    return std::chrono::seconds(seconds * RunBoundFactor());
 }

@@ -1,5 +1,7 @@
 #include "tests/online/StandIn/StandInHost.h"
 
+#include "tests/app/RunBound.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -39,7 +41,11 @@ std::string headerValue(const Request& request, const std::string& name)
 
 } // namespace
 
-Host::Host(int maxConnections, int maxRunMs) : m_maxConnections(maxConnections), m_maxRunMs(maxRunMs)
+// The run bound is an idle machine's: a loaded one (or sanitized code) takes
+// longer to reach its requests, and a host that stopped serving would fail
+// them.
+Host::Host(int maxConnections, int maxRunMs)
+    : m_maxConnections(maxConnections), m_maxRunMs(maxRunMs * RunBoundFactor())
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

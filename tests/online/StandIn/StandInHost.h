@@ -56,7 +56,8 @@ struct Reply {
 
 class Host {
 public:
-    // At most maxConnections are served; the loop ends after maxRunMs at the latest.
+    // At most maxConnections are served; the loop ends after maxRunMs of an
+    // idle machine at the latest (scaled as the tests' run bounds are).
     explicit Host(int maxConnections = 64, int maxRunMs = 60000);
     ~Host();
     Host(const Host&) = delete;

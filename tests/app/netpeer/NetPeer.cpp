@@ -689,9 +689,11 @@ int main(int argc, char** argv)
             break;
         if (!host && tick >= ticks && (checking ? recorder.m_LastOwnChecksumTick >= ticks : recorder.m_Reports >= 2))
             break;
-        // A client whose queue is empty waits for the host, a bounded while.
+        // A client whose queue is empty waits for the host up to the 100 ms
+        // its clock moves a frame: a quicker frame would spend the game's
+        // wait time-out in a fraction of its time while a loaded host is late.
         if (!host && net.GetHostSyncQueueLength() == 0)
-            net.WaitForTraffic(2);
+            net.WaitForTraffic(100);
     }
 
     std::string result;

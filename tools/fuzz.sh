@@ -4,6 +4,7 @@
 # time; a crash, a hang, a leak, too much memory or a failed check fails the run.
 #   tools/fuzz.sh [SECONDS [MAX_LEN]] [TARGET...]
 #   tools/fuzz.sh --list           names the targets and stops
+#   tools/fuzz.sh --build-only     builds the targets and their seeds and stops
 #   tools/fuzz.sh 600 1048576      a long run: ten minutes per target, inputs up to 1 MiB
 #   QUOR_FUZZ_SECONDS   time per target when no SECONDS is given (default 5)
 #   QUOR_FUZZ_MAX_LEN   largest input when no MAX_LEN is given (default 65536)
@@ -16,6 +17,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUOR_FUZZ_BUILD_DIR:-$root/build-sanitize-address-undefined}"
 
 list_only=0
+build_only=0
 seconds="${QUOR_FUZZ_SECONDS:-5}"
 max_len="${QUOR_FUZZ_MAX_LEN:-65536}"
 wanted=()
@@ -23,6 +25,7 @@ numbers=0
 for argument in "$@"; do
   case "$argument" in
     --list) list_only=1 ;;
+    --build-only) build_only=1 ;;
     [0-9]*)
       if [ "$numbers" -eq 0 ]; then seconds="$argument"; else max_len="$argument"; fi
       numbers=$((numbers + 1)) ;;
@@ -113,6 +116,10 @@ for folder in "$root"/tests/fuzz/regressions/*/; do
   [ -d "$folder" ] || continue
   copy_seeds "$(basename "$folder")" "$folder"
 done
+
+if [ "$build_only" -eq 1 ]; then
+  exit 0
+fi
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

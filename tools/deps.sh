@@ -20,6 +20,8 @@ QUOR_PACKAGES=(
   libdw-dev
   clang
   libclang-rt-14-dev
+  # The linker of both compilers' builds (CMakeLists.txt).
+  lld
   glslang-dev
   xvfb
   xauth

@@ -12,7 +12,7 @@ build="${QUOR_BUILD_DIR:-$root/build}"
 # The resolved issues' test filters must still select their tests.
 "$root/tools/check-done-filters.sh" "$build"
 fuzz_log="$build/fuzz-run.log"
-"$root/tools/fuzz.sh" >"$fuzz_log" 2>&1 &
+"$root/tools/fuzz.sh" --run-only >"$fuzz_log" 2>&1 &
 fuzz_pid=$!
 trap 'kill "$fuzz_pid" 2>/dev/null || true' EXIT
 cd "$build"

@@ -46,7 +46,6 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <regex>
 
 namespace
 {
@@ -568,13 +567,60 @@ protected:
     }
     // The digest text without the cool-down of the save's own notice, which
     // is shown after the file was written and so only in the running game.
+    // A scan from each pattern's fixed start: regular expressions over every
+    // tick's whole digest took most of the suite's time.
     static std::string WithoutSaveNoticeCooldown(const std::string& text)
     {
-        static const std::regex kCooldown("<k>304500</k>\\s*<v>-?[0-9]+</v>\\s*");
+        // "<k>304500</k>", blanks, "<v>", an optional minus, digits, "</v>", blanks.
+        const std::string cooled = WithoutMatches(text, "<k>304500</k>", [](const std::string& s, size_t at) {
+            at = SkipBlanks(s, at);
+            if (s.compare(at, 3, "<v>") != 0)
+                return std::string::npos;
+            at += 3;
+            if (at < s.size() && s[at] == '-')
+                ++at;
+            const size_t digits = at;
+            while (at < s.size() && s[at] >= '0' && s[at] <= '9')
+                ++at;
+            if (at == digits || s.compare(at, 4, "</v>") != 0)
+                return std::string::npos;
+            return SkipBlanks(s, at + 4);
+        });
         // Posted after the file was written, the notice also marked the older
-        // news as read in the running game only.
-        static const std::regex kNewMark("<m_isNew>[01]</m_isNew>");
-        return std::regex_replace(std::regex_replace(text, kCooldown, ""), kNewMark, "");
+        // news as read in the running game only: "<m_isNew>", 0 or 1, "</m_isNew>".
+        return WithoutMatches(cooled, "<m_isNew>", [](const std::string& s, size_t at) {
+            if (at >= s.size() || (s[at] != '0' && s[at] != '1') || s.compare(at + 1, 10, "</m_isNew>") != 0)
+                return std::string::npos;
+            return at + 11;
+        });
+    }
+    static size_t SkipBlanks(const std::string& s, size_t at)
+    {
+        // Space, tab, line feed, vertical tab, form feed, return.
+        while (at < s.size() && (s[at] == ' ' || (s[at] >= '\t' && s[at] <= '\r')))
+            ++at;
+        return at;
+    }
+    // The text without each match, left to right, of the lead followed by
+    // what rest accepts; rest gives the match's end, npos when none.
+    template <class Rest>
+    static std::string WithoutMatches(const std::string& text, const std::string& lead, Rest rest)
+    {
+        std::string out;
+        out.reserve(text.size());
+        size_t copied = 0;
+        for (size_t at = text.find(lead); at != std::string::npos;) {
+            const size_t end = rest(text, at + lead.size());
+            if (end == std::string::npos) {
+                at = text.find(lead, at + 1);
+                continue;
+            }
+            out.append(text, copied, at - copied);
+            copied = end;
+            at = text.find(lead, end);
+        }
+        out.append(text, copied, std::string::npos);
+        return out;
     }
     // The two texts around their first difference.
     static std::string Difference(const std::string& ran, const std::string& loaded)

@@ -169,7 +169,7 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
 {
     // In the game folder: a start's level text names no file outside it.
     const std::string savegame = "after5.sww";
-    const SScenarioRun first = Run({"data/maps/FirstIsles.www", "5", savegame});
+    const SScenarioRun first = Run({"data/maps/FirstIsles.www", "5", savegame, "--draw-every", "20"});
     ASSERT_EQ(first.m_Status, 0) << ::testing::PrintToString(first.m_Lines);
     const std::vector<std::string> players = first.Lines("player");
     // The two map players, the map's third parties: the harbour guild, the
@@ -208,7 +208,7 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     ASSERT_EQ(first.Lines("checksum").size(), 1u);
     EXPECT_TRUE(fs::exists(m_Game + "/" + savegame));
 
-    const SScenarioRun second = Run({"data/maps/FirstIsles.www", "5"});
+    const SScenarioRun second = Run({"data/maps/FirstIsles.www", "5", "--draw-every", "20"});
     ASSERT_EQ(second.m_Status, 0) << ::testing::PrintToString(second.m_Lines);
     EXPECT_EQ(second.Lines("player"), players);
     EXPECT_EQ(second.Lines("digest"), first.Lines("digest"));
@@ -216,7 +216,7 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
 
     // The savegame it wrote runs on from 5 to 6 minutes (the tick count is
     // the loaded game's own, from the load).
-    const SScenarioRun loaded = Run({savegame, "6"});
+    const SScenarioRun loaded = Run({savegame, "6", "--draw-every", "20"});
     ASSERT_EQ(loaded.m_Status, 0) << ::testing::PrintToString(loaded.m_Lines);
     EXPECT_EQ(loaded.Lines("ticks"), std::vector<std::string> {"600"});
     EXPECT_EQ(loaded.Lines("player").size(), 8u);
@@ -236,9 +236,9 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     };
     // Made and not used yet: in the producers' stores and in the Kontor.
     auto produced = [&](const std::string& line) { return field(line, "produced") + field(line, "stock"); };
-    const SScenarioRun early = Run({"data/maps/FirstIsles.www", "1"});
+    const SScenarioRun early = Run({"data/maps/FirstIsles.www", "1", "--draw-every", "20"});
     ASSERT_EQ(early.m_Status, 0) << ::testing::PrintToString(early.m_Lines);
-    const SScenarioRun late = Run({"data/maps/FirstIsles.www", "10"});
+    const SScenarioRun late = Run({"data/maps/FirstIsles.www", "10", "--draw-every", "20"});
     ASSERT_EQ(late.m_Status, 0) << ::testing::PrintToString(late.m_Lines);
     const std::vector<std::string> players = late.Lines("player");
     ASSERT_EQ(players.size(), 8u) << ::testing::PrintToString(late.m_Lines);
@@ -270,7 +270,7 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     EXPECT_GT(gold(early.Lines("player").at(1)), 0) << early.Lines("player").at(1);
     EXPECT_GT(gold(players[1]), 0) << players[1];
 
-    const SScenarioRun again = Run({"data/maps/FirstIsles.www", "10"});
+    const SScenarioRun again = Run({"data/maps/FirstIsles.www", "10", "--draw-every", "20"});
     ASSERT_EQ(again.m_Status, 0) << ::testing::PrintToString(again.m_Lines);
     EXPECT_EQ(again.Lines("player"), players);
     ASSERT_EQ(late.Lines("digest").size(), 1u);

@@ -97,11 +97,14 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
     app.BeginFrameLoop();
     if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
         return 4;
+    // The world is read and changed between frames: the game job's step
+    // of a frame ends first.
     auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
             app.RunFrame();
         }
+        CProgramFrames::HoldGame();
     };
     frames(2);
     int32 failed = 0;

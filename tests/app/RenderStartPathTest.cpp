@@ -876,11 +876,14 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemove
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
+    // The world is read and changed between frames: the game job's step
+    // of a frame ends first.
     const auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
             app.RunFrame();
         }
+        CProgramFrames::HoldGame();
     };
     if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
         return 4;
@@ -941,11 +944,14 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
     app.BeginFrameLoop();
     if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
         return 4;
+    // The world is read and changed between frames: the game job's step
+    // of a frame ends first.
     const auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
             app.RunFrame();
         }
+        CProgramFrames::HoldGame();
     };
     frames(2);
     CGameEngine* engine = QuorTest::RunningGame();

@@ -14,6 +14,8 @@
 #include "engine/services/SyncTrace.h"
 #include "netcom/NetPayloads.h"
 
+#include <utility>
+
 static_assert(GAMECMD_SENDER_DIRECT == CHandle::kSenderDirect, "the object trusts what the router trusts");
 
 namespace
@@ -302,15 +304,14 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
         // The level text names the file every participant opens: it must not
         // reach outside the game folder. The host's own copy is refused
         // alike, so that no participant starts what the others refuse.
-        if (!IsSafeLevelString(params.GetRandomMapString()) && !IsOwnSavegame(params.GetRandomMapString())) {
+        const bool refused =
+            !IsSafeLevelString(params.GetRandomMapString()) && !IsOwnSavegame(params.GetRandomMapString());
+        if (refused)
             LogDropped("game start with a level outside the game folder", record, senderSlot);
-            RunStartFailure();
-            break;
-        }
-        g_GameCreateParameters = params;
-        // A start that cannot even be prepared is a failed start.
-        if (!InitGame(g_GameCreateParameters.GetRandomMapString()))
-            RunStartFailure();
+        // The start itself belongs to the main thread: this runs on the game
+        // job's thread while the other jobs read what a start changes.
+        CScopedLock lock(m_RequestedGameStartsLock);
+        m_RequestedGameStarts.push_back({std::move(params), refused});
         break;
     }
     case GAMECMD_PLAYER_DESCRIPTION: {

@@ -295,6 +295,11 @@ public:
     void RenderLoadingStep(int32 progress);
     // The sync-step part that carries out the second phase of a start.
     void UpdateStartScreen();
+    // Carries out, in their order, the starts the start command asked for.
+    // The command is handled on the game job's thread while the GUI job and
+    // the main thread read the flags, the music state, the loading screen and
+    // the global parameters, so the start itself waits for the sync point.
+    void RunRequestedGameStarts();
     // One stage of the start-up screen per call while bit 0x40 is set; it
     // ends on the main menu.
     void RunStartupScreen();
@@ -667,6 +672,15 @@ public:
     // Set by the mission script: the cinemascope bars.
     bool m_Cinemascope = false;
     CLoadingThread* m_LoadingThread = nullptr;
+    // A start the start command asked for: the parameters it carried, or a
+    // refused level that runs the failure path.
+    struct SRequestedGameStart {
+        CGameCreateParameters m_Params;
+        bool m_Refused = false;
+    };
+    // Filled by the command's handler, emptied at the sync point.
+    std::vector<SRequestedGameStart> m_RequestedGameStarts;
+    CCriticalSection m_RequestedGameStartsLock{"MainControlGameStarts"};
     // Set by the failure path of a start, cleared when a level starts; a
     // headless run ends with a failure status while it is set.
     BYTE m_StartFailed = 0;

@@ -637,6 +637,9 @@ void CMainControl::SyncStep()
     if (m_StateMachines != nullptr)
         m_StateMachines->StepAll();
     UpdateStartScreen();
+    // After the start screen's step: the frame that prepares a start plays
+    // its loading music before the next sync step loads the level.
+    RunRequestedGameStarts();
     if (m_Console != nullptr)
         m_Console->ProcessQueue();
     UpdateNetworkAndMessages();

@@ -68,6 +68,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -465,6 +466,25 @@ bool CMainControl::PumpMessagesUntilDeviceReady(bool frameSucceeded)
     }
 }
 
+
+void CMainControl::RunRequestedGameStarts()
+{
+    std::vector<SRequestedGameStart> starts;
+    {
+        CScopedLock lock(m_RequestedGameStartsLock);
+        starts.swap(m_RequestedGameStarts);
+    }
+    for (SRequestedGameStart& start : starts) {
+        if (start.m_Refused) {
+            RunStartFailure();
+            continue;
+        }
+        g_GameCreateParameters = std::move(start.m_Params);
+        // A start that cannot even be prepared is a failed start.
+        if (!InitGame(g_GameCreateParameters.GetRandomMapString()))
+            RunStartFailure();
+    }
+}
 
 void CMainControl::UpdateStartScreen()
 {

@@ -16,7 +16,8 @@
 # layout run, and compiling shaders beside
 # the render thread, background model loads beside the frames, and effect
 # files read on the loader thread beside render objects and batching jobs,
-# particle steps on the scheduler's workers and the user-content scan.
+# particle steps on the scheduler's workers, the user-content scan, and a
+# level restart, whose start command the game job's thread receives.
 #   --configure-only          configures the build folder and stops
 #   QUOR_SANITIZE_BUILD_DIR   build folder (default build-sanitize-<sanitizers>)
 #   QUOR_SANITIZE_JOBS        parallel compile and test jobs (default: nproc to compile, and
@@ -95,7 +96,7 @@ export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppres
 case "$sanitizers" in
   thread)
     targets=(test_platform test_engine_services test_app test_netcom test_sound test_gui test_granny test_render test_render_models test_render_cloth test_gdi test_menus)
-    filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|TextTagsInGame[A-Za-z]*PathTest|ClothRendererWorkersTest|UsercontentListTest|StrategyMapNotices|WindowShownRecord|ToolBarPauseThreadTest)\.|WithAndWithoutWorkers/ParticleSimulateJobs\.[A-Za-z]*|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*|EffectLoadingTest\.RenderObjectsMadeWhileTheLoaderReadsStaySound|EffectRendererWorkers\.[A-Za-z]*|InfobarTest\.RegistrationOnOneThreadAndLookUpsOnAnotherShareTheLock|TradeIndicatorTest\.ShowAndRenderFromTwoThreadsKeepOneState|TextEngineTest\.LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp|AmbientConditionTest\.CountingWhileTheListenerMovesRacesWithNothing|ObjectListMenuTest\.TheGameJobAddsAndRemovesWhileTheGUISorts|MiniMapWrapperTest\.TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem)'
+    filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|TextTagsInGame[A-Za-z]*PathTest|ClothRendererWorkersTest|UsercontentListTest|StrategyMapNotices|WindowShownRecord|ToolBarPauseThreadTest)\.|WithAndWithoutWorkers/ParticleSimulateJobs\.[A-Za-z]*|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*|EffectLoadingTest\.RenderObjectsMadeWhileTheLoaderReadsStaySound|EffectRendererWorkers\.[A-Za-z]*|InfobarTest\.RegistrationOnOneThreadAndLookUpsOnAnotherShareTheLock|TradeIndicatorTest\.ShowAndRenderFromTwoThreadsKeepOneState|TextEngineTest\.LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp|AmbientConditionTest\.CountingWhileTheListenerMovesRacesWithNothing|ObjectListMenuTest\.TheGameJobAddsAndRemovesWhileTheGUISorts|MiniMapWrapperTest\.TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem|AmbientWorldPathTest\.RestartingTheLevelFromTheExitMenuKeepsOneSetOfEmitters)'
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     cd "$build"
     limit_test_jobs_by_memory

@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -508,10 +509,21 @@ TEST_F(GameCommandsTest, NetworkGameStartPreparesTheLevelOfTheParameters)
     record.insert(record.end(), payload.begin(), payload.end());
     // Only the host (slot 0) starts the game.
     Dispatch(record, 1);
+    m_Control->RunRequestedGameStarts();
     EXPECT_EQ(m_Control->m_GameRunning, 0);
     EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString().IsEmpty());
-    Dispatch(record, 0);
+    // The game job's thread handles the command while the GUI job and the
+    // main thread read the main control: the start waits for the sync point.
+    m_Control->m_MenuMusicCount = 5;
+    const int32 flags = m_Control->m_Flags;
+    std::thread gameJob([&] { Dispatch(record, 0); });
+    gameJob.join();
     EXPECT_EQ(m_Control->m_GameRunning, 1);
+    EXPECT_EQ(m_Control->m_Flags, flags);
+    EXPECT_EQ(m_Control->m_MenuMusicCount, 5);
+    EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString().IsEmpty());
+    m_Control->RunRequestedGameStarts();
+    EXPECT_EQ(m_Control->m_MenuMusicCount, 0);
     EXPECT_TRUE(g_GameCreateParameters.GetRandomMapString() == params.GetRandomMapString());
     EXPECT_TRUE(g_GameCreateParameters.m_RandomMap);
     EXPECT_EQ(g_GameCreateParameters.m_GameId, 123456789) << "every participant keeps the host's game id";
@@ -625,6 +637,7 @@ TEST_F(GameCommandsTest, TheStartCommandCarriesTheHostsSetUpIntoTheGlobalInstanc
     g_GameCreateParameters.m_InitialProfileID = 5;
     CMainControl::PostGameCommand(start.data(), m_Control);
     RunTicks(2);
+    m_Control->RunRequestedGameStarts();
     EXPECT_EQ(m_Control->m_GameRunning, 1);
     // The start prepares the level: the difficulty follows its set-up, and
     // the initial profile is this machine's current one.
@@ -644,6 +657,7 @@ TEST_F(GameCommandsTest, TheStartCommandCarriesTheHostsSetUpIntoTheGlobalInstanc
     cut.insert(cut.end(), otherPayload.begin(), otherPayload.end() - 1);
     cut[1] = static_cast<int32>(otherPayload.size() - 1);
     Dispatch(cut, 0);
+    m_Control->RunRequestedGameStarts();
     EXPECT_EQ(g_GameCreateParameters.m_Seed, host.m_Seed);
 }
 

@@ -95,16 +95,16 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 4;
+    // The world is read and changed between frames: the game job's step
+    // of a frame ends first.
     auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
             app.RunFrame();
         }
+        CProgramFrames::HoldGame();
     };
     frames(2);
     int32 failed = 0;

@@ -218,6 +218,9 @@ TEST_F(InitGameTest, APeersLevelTextMayNotLeaveTheGameFolder)
     params.ToIntVector(payload);
     std::vector<int32> record {GAMECMD_START_NETWORK_GAME, static_cast<int32>(payload.size())};
     record.insert(record.end(), payload.begin(), payload.end());
+    m_Control->m_LastPopupTextId = 0;
     m_Control->HandleCommand(record.data(), 0);
+    EXPECT_EQ(m_Control->m_LastPopupTextId, 0) << "the failure waits for the sync point";
+    m_Control->RunRequestedGameStarts();
     ExpectFailurePath("outside the game folder");
 }

@@ -63,12 +63,7 @@ bool StartTheBundledGame(CLakeStartApp& app, const std::string& commandLine)
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return false;
     app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
-    return true;
+    return QuorTest::FramesUntilTheLevelHasLoaded(app);
 }
 
 // The child's run; 0 when all holds, else the number of the first check that failed.

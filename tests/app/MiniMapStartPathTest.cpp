@@ -60,11 +60,8 @@ int32 StartTheBundledMiniMap(const std::string& commandLine)
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 4;
     auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);

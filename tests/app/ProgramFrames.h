@@ -24,6 +24,20 @@ inline CGameEngine* RunningGame()
 {
     return g_MainControl ? g_MainControl->m_GameEngine : nullptr;
 }
+
+// The started program's own frames, each a millisecond later on the manual
+// clock (the frame's sleep), until its level has loaded, at most count:
+// whether a game then exists. The start reaches the level in steps (the
+// lobby's start on an idle network tick, its preparation, the load), so a
+// fixed number of frames would end before the load or after it.
+inline bool FramesUntilTheLevelHasLoaded(CGameApp& app, int32 count = 1000)
+{
+    for (int32 frame = 0; frame < count && RunningGame() == nullptr; ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    return RunningGame() != nullptr;
+}
 } // namespace QuorTest
 
 // The frames of a started program's own loop, each one tick length later on

@@ -658,11 +658,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         return 3;
     app.BeginFrameLoop();
     // The frames until the level has loaded, then two of the running game.
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 4;
     for (int32 frame = 0; frame < 2; ++frame) {
         clock.Advance(100);
         app.RunFrame();
@@ -879,17 +876,17 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemove
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
+    // The world is read and changed between frames: the game job's step
+    // of a frame ends first.
     const auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
             app.RunFrame();
         }
+        CProgramFrames::HoldGame();
     };
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 4;
     frames(2);
     CMainControl* control = g_MainControl;
     if (!control || !control->m_GameEngine)
@@ -910,10 +907,7 @@ int32 LoadASavegameOfTheDataSet(const std::string& commandLine, bool northRemove
         return 10;
     if (!control->LoadSavegameFile(CZQStringW(Platform::Utf8ToUtf16(path.c_str()).c_str())))
         return 7;
-    for (int32 frame = 0; frame < 200 && control->m_GameEngine == nullptr; ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    QuorTest::FramesUntilTheLevelHasLoaded(app);
     if (!control->m_GameEngine || !control->m_GameEngine->m_IsSaveGame)
         return 8;
     frames(2);
@@ -948,16 +942,16 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 4;
+    // The world is read and changed between frames: the game job's step
+    // of a frame ends first.
     const auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
             app.RunFrame();
         }
+        CProgramFrames::HoldGame();
     };
     frames(2);
     CGameEngine* engine = QuorTest::RunningGame();
@@ -3884,11 +3878,8 @@ int32 StartAndCheckTheLights(const std::string& commandLine)
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 4;
     clock.Advance(100);
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -4017,11 +4008,8 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
+    if (!QuorTest::FramesUntilTheLevelHasLoaded(app))
+        return 14;
     // The level puts the camera on its start view as it begins: the rope
     // goes across that view once the game runs.
     CGameEngine* game = nullptr;

@@ -56,11 +56,8 @@ struct CSeaStartRun
         if (!m_App.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
             return false;
         m_App.BeginFrameLoop();
-        for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-             ++frame) {
-            m_App.RunFrame();
-            Platform::Sleep(1);
-        }
+        if (!QuorTest::FramesUntilTheLevelHasLoaded(m_App))
+            return false;
         Frames(2);
         return true;
     }

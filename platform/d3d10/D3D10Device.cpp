@@ -705,6 +705,8 @@ void CDevice10::CopyResource(ID3D10Resource* destination, ID3D10Resource* source
         const_cast<CBuffer*>(toBuffer->GetStorage())->Upload(0, d.ByteWidth, bytes.data());
     else
         toBuffer->Cpu() = bytes;
+    // What was kept of the old contents (constant members, index bounds) goes.
+    toBuffer->Written(0, d.ByteWidth, bytes.data());
 }
 
 void CDevice10::CopySubresourceRegion(ID3D10Resource* destination, UINT destinationSubresource, UINT x, UINT y,

@@ -341,16 +341,14 @@ void CDevice10::DrawCall(UINT count, UINT start, bool indexed, int32 baseVertex,
         const uint64 end = uint64(draw.m_IndexOffset) + (uint64(start) + count) * draw.m_IndexSize;
         if (!indices || end > indices->GetSize() || draw.m_IndexOffset % draw.m_IndexSize != 0)
             return Refuse("a draw past its index buffer");
-        std::vector<uint8> bytes(size_t(count) * draw.m_IndexSize);
-        indices->Read(draw.m_IndexOffset + start * draw.m_IndexSize, uint32(bytes.size()), bytes.data());
-        for (UINT i = 0; i < count; ++i) {
-            uint32 index = 0;
-            std::memcpy(&index, bytes.data() + size_t(i) * draw.m_IndexSize, draw.m_IndexSize);
-            const int64 vertex = int64(index) + baseVertex;
-            if (vertex < 0)
-                return Refuse("a draw before its vertex buffer");
-            lastVertex = std::max<uint64>(lastVertex, uint64(vertex) + 1);
-        }
+        uint32 smallest = 0;
+        uint32 largest = 0;
+        if (!draw.m_Indices->IndexBounds(draw.m_IndexOffset + start * draw.m_IndexSize, count, draw.m_IndexSize,
+                                         smallest, largest))
+            return Refuse("a draw past its index buffer");
+        if (int64(smallest) + baseVertex < 0)
+            return Refuse("a draw before its vertex buffer");
+        lastVertex = uint64(int64(largest) + baseVertex) + 1;
     } else {
         lastVertex = uint64(start) + count;
     }

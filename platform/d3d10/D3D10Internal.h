@@ -14,6 +14,7 @@
 #include "platform/gfx/VertexInput.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,14 +84,28 @@ public:
     bool IsConstantBuffer() const { return (m_Desc.BindFlags & D3D10_BIND_CONSTANT_BUFFER) != 0; }
     void Written(UINT offset, UINT bytes, const void* data);
     uint64 Version() const { return m_Version; }
+    // The smallest and largest of count indices of indexSize bytes from byte
+    // offset, kept until the buffer is written again, so that draws bound
+    // their vertex range without reading the same indices back every time;
+    // false for a buffer without storage or a read that failed.
+    bool IndexBounds(UINT offset, UINT count, UINT indexSize, uint32& smallest, uint32& largest);
 
 private:
+    struct SIndexRange
+    {
+        UINT m_Offset = 0;
+        UINT m_Count = 0;
+        UINT m_Size = 0;
+        auto operator<=>(const SIndexRange&) const = default;
+    };
     D3D10_BUFFER_DESC m_Desc;
     std::unique_ptr<CBuffer> m_Storage;
     // DYNAMIC: what a map hands out; STAGING: the contents.
     std::vector<uint8> m_Cpu;
     bool m_Mapped = false;
     uint64 m_Version = 1;
+    std::map<SIndexRange, std::pair<uint32, uint32>> m_IndexBounds;
+    uint64 m_IndexBoundsVersion = 0;
 };
 
 // A texture's description whatever its dimension: 1D textures have height

@@ -86,6 +86,41 @@ void CBuffer10::Written(UINT offset, UINT bytes, const void* data)
         std::memcpy(m_Cpu.data() + offset, data, bytes);
 }
 
+bool CBuffer10::IndexBounds(UINT offset, UINT count, UINT indexSize, uint32& smallest, uint32& largest)
+{
+    if (!m_Storage || (indexSize != 2 && indexSize != 4))
+        return false;
+    if (m_IndexBoundsVersion != m_Version) {
+        m_IndexBounds.clear();
+        m_IndexBoundsVersion = m_Version;
+    }
+    const SIndexRange key{offset, count, indexSize};
+    auto found = m_IndexBounds.find(key);
+    if (found == m_IndexBounds.end()) {
+        std::vector<uint8> bytes(size_t(count) * indexSize);
+        if (!m_Storage->Read(offset, uint32(bytes.size()), bytes.data()))
+            return false;
+        uint32 low = UINT32_MAX;
+        uint32 high = 0;
+        for (size_t at = 0; at < bytes.size(); at += indexSize) {
+            uint32 index = 0;
+            if (indexSize == 2) {
+                uint16 shorter = 0;
+                std::memcpy(&shorter, bytes.data() + at, 2);
+                index = shorter;
+            } else {
+                std::memcpy(&index, bytes.data() + at, 4);
+            }
+            low = std::min(low, index);
+            high = std::max(high, index);
+        }
+        found = m_IndexBounds.emplace(key, std::make_pair(low, high)).first;
+    }
+    smallest = found->second.first;
+    largest = found->second.second;
+    return true;
+}
+
 void CBuffer10::GetDesc(D3D10_BUFFER_DESC* desc)
 {
     if (desc)

@@ -3,6 +3,7 @@
 #include "platform/d3d10/D3D10Reflection.h"
 
 #include <cstring>
+#include <functional>
 
 namespace QuorTest
 {
@@ -512,6 +513,52 @@ TEST_F(Effect10, ADynamicVertexBufferDrawsWhatItsMapWrote)
     const uint64 refused = D3D10Front::GetRefusedCalls(m_Device.get());
     m_Device->Draw(5, 0);
     EXPECT_EQ(D3D10Front::GetRefusedCalls(m_Device.get()), refused + 1);
+}
+
+TEST_F(Effect10, AnIndexedDrawIsBoundedByTheIndicesItsBufferHoldsNow)
+{
+    ASSERT_EQ(CreateEffect(m_Device.get(), kChild, nullptr, 0, m_A), S_OK);
+    ID3D10EffectPass* pass = m_A->GetTechniqueByName("T")->GetPassByIndex(0);
+    Strip(pass, -1, 1, 1, -1);
+    m_Device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    const uint16 inside[6] = {0, 1, 2, 2, 1, 3};
+    const uint16 past[6] = {0, 1, 2, 2, 1, 4};
+    const uint16 raised[6] = {1, 2, 3, 3, 2, 4};
+    auto index = Buffer(inside, sizeof(inside), D3D10_BIND_INDEX_BUFFER);
+    auto pastSource = Buffer(past, sizeof(past), D3D10_BIND_INDEX_BUFFER);
+    m_Device->IASetIndexBuffer(index.get(), DXGI_FORMAT_R16_UINT, 0);
+    ASSERT_EQ(pass->Apply(0), S_OK);
+    // Every step draws the same range again after the buffer was written:
+    // what a draw checks is what the buffer holds then, not what an earlier
+    // draw of that range found.
+    const D3D10_BOX firstIndex{0, 0, 0, 2, 1, 1};
+    const uint16 five = 5;
+    struct SStep
+    {
+        const char* m_What;
+        std::function<void()> m_Write;
+        int32 m_BaseVertex;
+        bool m_Refused;
+    };
+    const std::vector<SStep> steps = {
+        {"as created", [] {}, 0, false},
+        {"an update to index 4", [&] { m_Device->UpdateSubresource(index.get(), 0, nullptr, past, 0, 0); }, 0, true},
+        {"an update back", [&] { m_Device->UpdateSubresource(index.get(), 0, nullptr, inside, 0, 0); }, 0, false},
+        {"a copy with index 4", [&] { m_Device->CopyResource(index.get(), pastSource.get()); }, 0, true},
+        {"the raised indices", [&] { m_Device->UpdateSubresource(index.get(), 0, nullptr, raised, 0, 0); }, -1,
+         false},
+        {"the raised indices, base 0", [] {}, 0, true},
+        {"index 5 in the first slot", [&] { m_Device->UpdateSubresource(index.get(), 0, &firstIndex, &five, 0, 0); },
+         -1, true},
+        {"the inside indices, base -1", [&] { m_Device->UpdateSubresource(index.get(), 0, nullptr, inside, 0, 0); },
+         -1, true},
+    };
+    for (const SStep& step : steps) {
+        step.m_Write();
+        const uint64 refused = D3D10Front::GetRefusedCalls(m_Device.get());
+        m_Device->DrawIndexed(6, 0, step.m_BaseVertex);
+        EXPECT_EQ(D3D10Front::GetRefusedCalls(m_Device.get()), refused + (step.m_Refused ? 1 : 0)) << step.m_What;
+    }
 }
 
 namespace

@@ -56,11 +56,14 @@ inline void SkipStartUpScreen()
 // headless run that plays the map then draws its frames into few pixels
 // (64 x 48, windowed) instead of the full screen of 1024 x 768 it takes
 // without a display, at the same aspect ratio, so the camera sees the same.
+// Its own quality column (level 4) is the default level's without the
+// shadow maps, which would take a third of the drawing whatever the size.
 inline void WriteSmallWindowSettings(const std::string& gameFolder)
 {
     std::ofstream out(gameFolder + "/engine.ini", std::ios::trunc);
     out << "<InitFile><ScreenXSize>64</ScreenXSize><ScreenYSize>48</ScreenYSize>"
-           "<ScreenFormat>1</ScreenFormat></InitFile>\n";
+           "<ScreenFormat>1</ScreenFormat><QualityLevel>4</QualityLevel><RE_Shadows>0;1;1;2;0</RE_Shadows>"
+           "</InitFile>\n";
 }
 
 // The environment a started program gets: the test process's, but the

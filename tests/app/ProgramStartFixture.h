@@ -54,6 +54,8 @@ protected:
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
+        if (!m_DrawShadows)
+            settings.SetQualityValue(kShadowQualityIndex, 0);
         if (change)
             change(settings);
         settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
@@ -97,6 +99,12 @@ protected:
     CTempHome m_Home;
     // The device version the settings ask for.
     int32 m_DeviceVersion = 9;
+    // The shadow maps (2048 x 2048, cleared and drawn every frame) are a
+    // third of a start's drawing in the software rasteriser, whatever the
+    // view's size: the settings turn them off, as the options let a player,
+    // unless a case looks at them or at the default view's pixels.
+    static constexpr int32 kShadowQualityIndex = 16;
+    bool m_DrawShadows = false;
     std::filesystem::path m_OldFolder;
     std::string m_SettingsFolder;
     bool m_WasHeadless = false;

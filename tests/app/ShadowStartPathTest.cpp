@@ -177,7 +177,7 @@ protected:
         CProgramStartOnDevice<>::SetUp();
         SaveSettings([](CInitFile& settings) {
             // "RE_Shadows": on.
-            settings.SetQualityValue(16, 1);
+            settings.SetQualityValue(kShadowQualityIndex, 1);
             settings.m_ScreenXSize = 128;
             settings.m_ScreenYSize = 128;
         });

@@ -500,7 +500,12 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
 }
 
 using SkyAndSeaPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScreenWidth, kScreenHeight>>;
-using DefaultViewPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kLargeWidth, kLargeHeight>>;
+// The view a player sees first, shadows included as the default settings draw them.
+class DefaultViewPixelsPathTest : public CProgramStartOnDevice<CProgramStartOnScreen<kLargeWidth, kLargeHeight>>
+{
+protected:
+    DefaultViewPixelsPathTest() { m_DrawShadows = true; }
+};
 
 } // namespace
 

@@ -617,4 +617,23 @@ TEST_F(Effect10, ABoundConstantBufferFeedsItsMembersAtEveryChange)
     EXPECT_EQ(Rgb(Screen(), 16, 16), 0x80FF00u);
 }
 
+TEST_F(Effect10, ACopyIntoABoundConstantBufferFeedsItsMembers)
+{
+    ASSERT_EQ(CreateEffect(m_Device.get(), kBuffered, nullptr, 0, m_A), S_OK);
+    ID3D10EffectConstantBuffer* slot = m_A->GetConstantBufferByName("PerDraw");
+    ASSERT_TRUE(slot->IsValid());
+    // pad, tint (at byte 4), unused, scale (at byte 16).
+    const float first[8] = {0.8f, 0.2f, 0.4f, 9, 1, 1, 1, 1};
+    const float second[8] = {0, 1, 1, 0, 0.5f, 1, 1, 1};
+    TRef10<ID3D10Buffer> bound = Buffer(first, sizeof(first), D3D10_BIND_CONSTANT_BUFFER);
+    TRef10<ID3D10Buffer> source = Buffer(second, sizeof(second), D3D10_BIND_CONSTANT_BUFFER);
+    ASSERT_EQ(slot->SetConstantBuffer(bound.get()), S_OK);
+    Clear(0, 0, 0);
+    DrawWith(m_A.get());
+    EXPECT_EQ(Rgb(Screen(), 16, 16), 0x3366CCu);
+    m_Device->CopyResource(bound.get(), source.get());
+    DrawWith(m_A.get());
+    EXPECT_EQ(Rgb(Screen(), 16, 16), 0x80FF00u);
+}
+
 } // namespace QuorTest

@@ -100,20 +100,9 @@ bool CBuffer10::IndexBounds(UINT offset, UINT count, UINT indexSize, uint32& sma
         std::vector<uint8> bytes(size_t(count) * indexSize);
         if (!m_Storage->Read(offset, uint32(bytes.size()), bytes.data()))
             return false;
-        uint32 low = UINT32_MAX;
+        uint32 low = 0;
         uint32 high = 0;
-        for (size_t at = 0; at < bytes.size(); at += indexSize) {
-            uint32 index = 0;
-            if (indexSize == 2) {
-                uint16 shorter = 0;
-                std::memcpy(&shorter, bytes.data() + at, 2);
-                index = shorter;
-            } else {
-                std::memcpy(&index, bytes.data() + at, 4);
-            }
-            low = std::min(low, index);
-            high = std::max(high, index);
-        }
+        GetIndexRange(bytes.data(), indexSize, 0, count, low, high);
         found = m_IndexBounds.emplace(key, std::make_pair(low, high)).first;
     }
     smallest = found->second.first;

@@ -72,24 +72,6 @@ bool IsEnd(const D3DVERTEXELEMENT9& element)
     return element.Stream == 0xFF && element.Type == D3DDECLTYPE_UNUSED;
 }
 
-// The largest index among count indices of the buffer from first on.
-uint32 GetLargestIndex(const uint8* data, uint32 indexSize, UINT first, uint32 count)
-{
-    uint32 largest = 0;
-    for (uint32 i = 0; i < count; ++i) {
-        uint32 index = 0;
-        if (indexSize == 2) {
-            uint16 value = 0;
-            std::memcpy(&value, data + (uint64(first) + i) * 2, 2);
-            index = value;
-        } else {
-            std::memcpy(&index, data + (uint64(first) + i) * 4, 4);
-        }
-        largest = std::max(largest, index);
-    }
-    return largest;
-}
-
 } // namespace
 
 ULONG CVertexDeclaration9::Release()
@@ -281,8 +263,10 @@ HRESULT CDevice9::Draw(D3DPRIMITIVETYPE type, const SDrawRequest9& request)
         indexSize = state.m_Indices->Desc().Format == D3DFMT_INDEX32 ? 4 : 2;
         if (uint64(request.m_First) + count > indices.GetLength() / indexSize)
             return D3DERR_INVALIDCALL;
-        const int64 largest =
-            int64(GetLargestIndex(indices.GetCpu(), indexSize, request.m_First, uint32(count))) + request.m_BaseVertex;
+        uint32 smallestIndex = 0;
+        uint32 largestIndex = 0;
+        GetIndexRange(indices.GetCpu(), indexSize, request.m_First, uint32(count), smallestIndex, largestIndex);
+        const int64 largest = int64(largestIndex) + request.m_BaseVertex;
         if (largest < 0 || request.m_BaseVertex < 0)
             return D3DERR_INVALIDCALL;
         vertices = uint64(largest) + 1;

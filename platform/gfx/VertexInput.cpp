@@ -5,6 +5,9 @@
 #include "platform/gfx/GLFunctions.h"
 #include "platform/gfx/TestHooks.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace Platform::Gfx
@@ -148,6 +151,25 @@ uint64 GetPrimitiveVertexCount(EPrimitive primitive, uint32 count)
         return 2 * (uint64(count) + 2);
     }
     return 0;
+}
+
+void GetIndexRange(const uint8* data, uint32 indexSize, uint64 first, uint32 count, uint32& smallest,
+                   uint32& largest)
+{
+    smallest = UINT32_MAX;
+    largest = 0;
+    for (uint64 i = first; i < first + count; ++i) {
+        uint32 index = 0;
+        if (indexSize == 2) {
+            uint16 value = 0;
+            std::memcpy(&value, data + i * 2, 2);
+            index = value;
+        } else {
+            std::memcpy(&index, data + i * 4, 4);
+        }
+        smallest = std::min(smallest, index);
+        largest = std::max(largest, index);
+    }
 }
 
 } // namespace Platform::Gfx

@@ -106,4 +106,9 @@ bool DrawVertices(CContext& context, CVertexArrayCache& arrays, const CProgram& 
 // count 0.
 uint64 GetPrimitiveVertexCount(EPrimitive primitive, uint32 count);
 
+// The smallest and largest of count indices of indexSize (2 or 4) bytes,
+// from index first on; UINT32_MAX and 0 for count 0.
+void GetIndexRange(const uint8* data, uint32 indexSize, uint64 first, uint32 count, uint32& smallest,
+                   uint32& largest);
+
 } // namespace Platform::Gfx

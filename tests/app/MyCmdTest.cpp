@@ -416,11 +416,10 @@ TEST(MyCmdExitDeathTest, CompileGuiEndsWithZero)
     EXPECT_EXIT(
         {
             // A folder where the cache can be written: the status says it was.
-            std::string folder = (std::filesystem::temp_directory_path() / "quor_compilegui_XXXXXX").string();
-            if (::mkdtemp(folder.data()) == nullptr)
-                std::exit(6);
-            std::filesystem::create_directories(std::filesystem::path(folder) / "data/config/gui");
-            std::filesystem::current_path(folder);
+            // The child's exit removes it.
+            CAppTempFolder folder;
+            std::filesystem::create_directories(folder.Path("data/config/gui"));
+            std::filesystem::current_path(folder.Path());
             CInitFile settings;
             CMyCmd cmd(nullptr, "game /compilegui");
             cmd.ApplyAll();

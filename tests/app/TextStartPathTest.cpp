@@ -188,10 +188,9 @@ TEST(TextStartPathTest, WithTheGermanLanguageTagTheGermanFolderAnswers)
 {
     CTempHome home;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string settings = (std::filesystem::temp_directory_path() /
-                                  ("quor_text_ger_" + std::to_string(::getpid()))).string();
+    // Inside the home, which the child removes as it ends.
+    const std::string settings = home.Path("settings");
     EXPECT_EXIT(RunStartChild([&settings] { return RunGermanTextStart(settings); }), ::testing::ExitedWithCode(0),
                 "");
-    std::filesystem::remove_all(settings);
 }
 } // namespace

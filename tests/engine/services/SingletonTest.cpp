@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -29,6 +31,15 @@ public:
     static inline std::atomic<int32> s_Constructed{0};
     static inline std::atomic<int32> s_Destroyed{0};
 };
+
+// The folder a death test's child writes its assert log into; the parent
+// removes it after the child has ended (the child ends without cleaning up).
+std::string ChildLogFolder(const char* name)
+{
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
 
 // Announces its end on stderr, so a child process shows the exit order.
 template <char Tag>
@@ -107,7 +118,7 @@ TEST(SingletonDeathTest, RequestAfterDestructionIsAFatalStop)
     using T = CCountedSingleton<4>;
     EXPECT_DEATH(
         {
-            ZQAssert::SetLogFolder(testing::TempDir());
+            ZQAssert::SetLogFolder(ChildLogFolder("quor_singleton_after_destruction"));
             T::GetInstance();
             T::DestroyInstance();
             T::GetInstance();
@@ -115,6 +126,7 @@ TEST(SingletonDeathTest, RequestAfterDestructionIsAFatalStop)
         "singleton requested after its destruction");
     // The parent's singleton is untouched by the child.
     EXPECT_FALSE(T::IsDestroyed());
+    std::filesystem::remove_all(std::filesystem::path(testing::TempDir()) / "quor_singleton_after_destruction");
 }
 
 TEST(SingletonDeathTest, ExitRoutineRunningAfterTheDestroyerStops)
@@ -123,12 +135,13 @@ TEST(SingletonDeathTest, ExitRoutineRunningAfterTheDestroyerStops)
     // Registered before the first request, so it runs after the destroyer.
     EXPECT_DEATH(
         {
-            ZQAssert::SetLogFolder(testing::TempDir());
+            ZQAssert::SetLogFolder(ChildLogFolder("quor_singleton_exit_routine"));
             std::atexit(&RequestLate);
             CCountedSingleton<5>::GetInstance();
             std::exit(0);
         },
         "singleton requested after its destruction");
+    std::filesystem::remove_all(std::filesystem::path(testing::TempDir()) / "quor_singleton_exit_routine");
 }
 
 TEST(SingletonDeathTest, ExitHandlersDestroyInReverseOrderOfFirstRequest)

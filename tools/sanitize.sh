@@ -83,9 +83,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTI
 # tracer can catch half-ended (it then fails with a signal 11 of its own):
 # the software renderer draws on the calling thread instead.
 export LP_NUM_THREADS=0
-# The same tracer trips over the shader disk cache's writer thread, which the
-# driver ends only at exit, just when the leak check runs: no disk cache.
-export MESA_SHADER_CACHE_DISABLE=true
+# The driver's shader disk cache is on: the normal build's tests have filled
+# it with the same shaders, so a sanitized drawing test compiles none (that
+# was a quarter of its time). Beside its writer thread the leak checker's
+# tracer no longer fails at exit since it stopped guessing thread-local
+# ranges. The thread sanitizer run keeps it off, as that sanitizer does not
+# see the driver's own hand-over to the thread.
+if [ "$sanitizers" = thread ]; then
+  export MESA_SHADER_CACHE_DISABLE=true
+fi
 # OpenAL's device backends load sound-server client libraries whose
 # thread-local blocks met the runtime's misread above (in the network-play
 # peers and the scenario driver); the null backend loads none and serves the
